@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "platform/platform.h"
+
 namespace io {
 
 namespace {
@@ -51,7 +53,7 @@ std::optional<int> recognizeDevice(std::string& name) {
 
 std::string systemDeviceName(int code, const std::string& name) {
     if (code == kFirstSerialPort) return "COM1";
-    if (code == kNullDevice) return "/dev/null";
+    if (code == kNullDevice) return platform::nullDeviceName();
     return name;
 }
 

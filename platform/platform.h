@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -72,6 +73,13 @@ int processId();
 
 // The program's own file name as the system reports it.
 std::string programFileName();
+
+// The command line as one text where the system hands it over unsplit;
+// none where the arguments arrive already split.
+std::optional<std::string> commandLineText();
+
+// The name under which the system opens its null device.
+const char* nullDeviceName();
 
 [[noreturn]] void exitProcess(int status);
 

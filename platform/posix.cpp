@@ -157,6 +157,10 @@ std::string programFileName() {
     return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string("ketlap");
 }
 
+std::optional<std::string> commandLineText() { return std::nullopt; }
+
+const char* nullDeviceName() { return "/dev/null"; }
+
 void exitProcess(int status) { std::exit(status); }
 
 }  // namespace platform

@@ -75,4 +75,10 @@ ArgumentList argumentsFromVector(int argc, const char* const* argv) {
     return list;
 }
 
+ArgumentList argumentsOfProcess(int argc, const char* const* argv) {
+    const std::optional<std::string> text = platform::commandLineText();
+    if (!text) return argumentsFromVector(argc, argv);
+    return splitCommandLine(text->empty() ? platform::programFileName() : *text);
+}
+
 }  // namespace startup

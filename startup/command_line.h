@@ -22,4 +22,9 @@ ArgumentList splitCommandLine(std::string_view text);
 // arguments at all, the program's own file name is argument 0.
 ArgumentList argumentsFromVector(int argc, const char* const* argv);
 
+// The process's arguments: its command-line text split as above where the
+// system hands over one text (an empty one splits the program's own file
+// name), else the vector main received.
+ArgumentList argumentsOfProcess(int argc, const char* const* argv);
+
 }  // namespace startup

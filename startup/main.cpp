@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
     platform::prepareStandardHandles();
-    static startup::ArgumentList arguments = startup::argumentsFromVector(argc, argv);
+    static startup::ArgumentList arguments = startup::argumentsOfProcess(argc, argv);
     io::initializeIo();
     io::setArguments(static_cast<int>(arguments.arguments.size()), arguments.vector.data());
     ketlap::runSummation();

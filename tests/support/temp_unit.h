@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "io/record_reader.h"
 #include "io/unit.h"
@@ -19,12 +18,14 @@ struct TempUnit {
     std::string path;
 
     explicit TempUnit(std::string_view text, std::int32_t bufferSize = 1024) {
-        char name[] = "/tmp/ketlap_unit_XXXXXX";
-        const int fd = ::mkstemp(name);
-        path = name;
-        if (fd >= 0) {
-            platform::writeBytes(fd, text.data(), text.size());
-            ::close(fd);
+        static int made = 0;
+        const std::string file = "ketlap_unit_" + std::to_string(platform::processId()) + "_" + std::to_string(++made);
+        path = (std::filesystem::temp_directory_path() / file).string();
+        const platform::OpenResult created =
+            platform::openFile(path, platform::OpenAccess::Write, platform::Creation::Replace);
+        if (created.handle >= 0) {
+            platform::writeBytes(created.handle, text.data(), text.size());
+            platform::closeFile(created.handle);
         }
         unit.name = path;
         unit.handle = platform::openFile(path, platform::OpenAccess::Read,

@@ -1,0 +1,62 @@
+# Tests of the Windows build, run under Wine on the build machine: the unit
+# tests that need no POSIX system, the whole-run fixtures, and a sample of the
+# shared conformance cases.
+
+# GoogleTest is built from Debian's sources for the target.
+set(KETLAP_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources, built with the program")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${KETLAP_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
+
+set(KETLAP_PORTABLE_TESTS
+  tests/general/text_compare_test.cpp
+  tests/io/floating_point_test.cpp
+  tests/io/format/compile_format_test.cpp
+  tests/io/format/fixed_output_test.cpp
+  tests/io/format/input_field_test.cpp
+  tests/io/format/walk_format_test.cpp
+  tests/io/list_reader_test.cpp
+  tests/io/number/conversions_file_test.cpp
+  tests/io/number/convert_test.cpp
+  tests/io/number/power_of_ten_table_test.cpp
+  tests/io/run_time_error_test.cpp
+  tests/ketlap/class_index_test.cpp
+  tests/startup/command_line_test.cpp)
+file(GLOB KETLAP_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*.cpp)
+add_executable(ketlap_tests ${KETLAP_PORTABLE_TESTS} ${KETLAP_WINDOWS_TESTS})
+target_link_libraries(ketlap_tests PRIVATE ketlap_driver gtest gmock gtest_main)
+target_compile_definitions(ketlap_tests PRIVATE KETLAP_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+
+# Windows programs run under Wine with a quiet prefix of their own in the
+# build folder; Wine makes it on first use.
+find_program(KETLAP_WINE NAMES wine wine64)
+set(KETLAP_SCRIPT_PERMISSIONS
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(KETLAP_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run)
+file(GENERATE OUTPUT ${KETLAP_WINE_RUN}
+  CONTENT "#!/bin/sh
+# Runs a Windows program under Wine in this build folder's own prefix.
+export WINEPREFIX='${CMAKE_BINARY_DIR}/wine-prefix' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+exec '${KETLAP_WINE}' \"$@\"
+" ${KETLAP_SCRIPT_PERMISSIONS})
+# ketlap.exe under Wine, for the scripts that run whole programs.
+set(KETLAP_UNDER_WINE ${CMAKE_BINARY_DIR}/ketlap-wine)
+file(GENERATE OUTPUT ${KETLAP_UNDER_WINE}
+  CONTENT "#!/bin/sh
+exec '${KETLAP_WINE_RUN}' '$<TARGET_FILE:ketlap>' \"$@\"
+" ${KETLAP_SCRIPT_PERMISSIONS})
+
+set_target_properties(ketlap_tests PROPERTIES CROSSCOMPILING_EMULATOR ${KETLAP_WINE_RUN})
+add_test(NAME ketlap_tests COMMAND ketlap_tests)
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME whole_run_fixtures
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/run_fixtures.py ${KETLAP_UNDER_WINE}
+          ${CMAKE_SOURCE_DIR}/tests/whole_run/fixtures)
+
+set(KETLAP_CONFORMANCE_CASES /work/shared/conformance CACHE PATH "The shared conformance material (run_cases.py, cases/)")
+if(EXISTS ${KETLAP_CONFORMANCE_CASES}/run_cases.py)
+  add_test(NAME conformance_sample
+    COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/run_windows_sample.py ${KETLAP_UNDER_WINE}
+            ${KETLAP_CONFORMANCE_CASES} ${CMAKE_SOURCE_DIR}/tests/windows/known_differences.txt)
+endif()
+set_tests_properties(ketlap_tests whole_run_fixtures PROPERTIES TIMEOUT 900)

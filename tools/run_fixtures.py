@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""Run a ketlap binary (or a command that runs one) on the whole-run fixtures.
+
+Usage:  run_fixtures.py PROGRAM FIXTURES_DIR
+
+Each fixture folder holds input/ (copied into a fresh working directory), args
+(one argument per line), stdin, and the expected_stdout, expected_stderr and
+expected_exit of the run; all three must match byte for byte.
+"""
+import os, shutil, subprocess, sys, tempfile
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def run_fixture(program, fixture):
+    args = read(os.path.join(fixture, "args")).decode("latin-1").split("\n")[:-1]
+    with tempfile.TemporaryDirectory(prefix="ketlap-fixture-") as work:
+        shutil.copytree(os.path.join(fixture, "input"), work, dirs_exist_ok=True)
+        with open(os.path.join(fixture, "stdin"), "rb") as stdin:
+            run = subprocess.run([program] + args, cwd=work, stdin=stdin, capture_output=True, timeout=60)
+    problems = []
+    for name, got in (("stdout", run.stdout), ("stderr", run.stderr)):
+        want = read(os.path.join(fixture, "expected_" + name))
+        if got != want:
+            problems.append("%s %r, expected %r" % (name, got, want))
+    want_exit = int(read(os.path.join(fixture, "expected_exit")))
+    if run.returncode != want_exit:
+        problems.append("exit status %d, expected %d" % (run.returncode, want_exit))
+    return problems
+
+
+def main():
+    program, fixtures = os.path.abspath(sys.argv[1]), sys.argv[2]
+    failed = 0
+    names = sorted(n for n in os.listdir(fixtures) if os.path.isdir(os.path.join(fixtures, n, "input")))
+    for name in names:
+        problems = run_fixture(program, os.path.join(fixtures, name))
+        if problems:
+            failed += 1
+            print("FAIL " + name)
+            for problem in problems:
+                print("    " + problem)
+    print("%d passed, %d failed" % (len(names) - failed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Run the Windows build on a sample of the shared conformance cases.
+
+Usage:  run_windows_sample.py PROGRAM CONFORMANCE_DIR KNOWN_DIFFERENCES
+
+PROGRAM runs ketlap.exe (under Wine on a Linux machine). The sample is every
+15th case in name order. A case that fails must be listed, with its cause, in
+KNOWN_DIFFERENCES (lines "caseNNNN  cause"; "#" begins a comment). The run
+fails when an unlisted case fails or fewer than 95 % of the sample pass.
+"""
+import concurrent.futures, os, sys
+
+SAMPLE_STEP = 15
+REQUIRED_PASS_RATE = 0.95
+
+
+def known_differences(path):
+    listed = {}
+    with open(path) as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                name, _, cause = line.partition(" ")
+                listed[name] = cause.strip()
+    return listed
+
+
+def main():
+    program, conformance, known_path = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
+    sys.path.insert(0, conformance)
+    import run_cases
+
+    cases = os.path.join(conformance, "cases")
+    names = sorted(d for d in os.listdir(cases) if os.path.isfile(os.path.join(cases, d, "args.json")))
+    sample = names[::SAMPLE_STEP]
+    listed = known_differences(known_path)
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        results = list(pool.map(lambda n: run_cases.run_case(program, os.path.join(cases, n), 30.0), sample))
+
+    failed = [(name, problems) for name, problems in zip(sample, results) if problems]
+    unlisted = [name for name, _ in failed if name not in listed]
+    for name, problems in failed:
+        print("%s %s: %s" % ("LISTED" if name in listed else "FAIL", name, listed.get(name, "")))
+        for problem in problems:
+            print("    " + problem)
+    failed_names = {name for name, _ in failed}
+    for name in sorted(set(listed) & set(sample) - failed_names):
+        print("NOW PASSES (remove from the list) " + name)
+    passed = len(sample) - len(failed)
+    print("%d of %d sample cases passed (%.1f %%), %d failed, %d of them not listed"
+          % (passed, len(sample), 100.0 * passed / len(sample), len(failed), len(unlisted)))
+    return 1 if unlisted or passed < REQUIRED_PASS_RATE * len(sample) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
