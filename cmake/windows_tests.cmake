@@ -29,14 +29,32 @@ target_compile_definitions(ketlap_tests PRIVATE KETLAP_TEST_DATA="${CMAKE_SOURCE
 # Windows programs run under Wine with a quiet prefix of their own in the
 # build folder; Wine makes it on first use.
 find_program(KETLAP_WINE NAMES wine wine64)
+find_program(KETLAP_WINESERVER NAMES wineserver wineserver64)
 set(KETLAP_SCRIPT_PERMISSIONS
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(KETLAP_WINE_SETTINGS
+  "export WINEPREFIX='${CMAKE_BINARY_DIR}/wine-prefix' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='")
 set(KETLAP_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run)
 file(GENERATE OUTPUT ${KETLAP_WINE_RUN}
   CONTENT "#!/bin/sh
 # Runs a Windows program under Wine in this build folder's own prefix.
-export WINEPREFIX='${CMAKE_BINARY_DIR}/wine-prefix' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+${KETLAP_WINE_SETTINGS}
 exec '${KETLAP_WINE}' \"$@\"
+" ${KETLAP_SCRIPT_PERMISSIONS})
+# Without a session, every program started would start Wine's own services,
+# which hold its output pipes open for seconds after it ends.
+set(KETLAP_WINE_SESSION ${CMAKE_BINARY_DIR}/wine-session)
+file(GENERATE OUTPUT ${KETLAP_WINE_SESSION}
+  CONTENT "#!/bin/sh
+# wine-session start: keeps Wine and its services running (up to five idle
+# minutes) for the programs run after it; wine-session stop: ends them.
+${KETLAP_WINE_SETTINGS}
+case \"$1\" in
+start) '${KETLAP_WINESERVER}' -p300 2>/dev/null  # fails when one runs already: keep that one
+       exec '${KETLAP_WINE}' wineboot </dev/null >/dev/null 2>&1 ;;
+stop) exec '${KETLAP_WINESERVER}' -k ;;
+*) echo 'usage: wine-session start|stop' >&2; exit 2 ;;
+esac
 " ${KETLAP_SCRIPT_PERMISSIONS})
 # ketlap.exe under Wine, for the scripts that run whole programs.
 set(KETLAP_UNDER_WINE ${CMAKE_BINARY_DIR}/ketlap-wine)
@@ -45,18 +63,26 @@ file(GENERATE OUTPUT ${KETLAP_UNDER_WINE}
 exec '${KETLAP_WINE_RUN}' '$<TARGET_FILE:ketlap>' \"$@\"
 " ${KETLAP_SCRIPT_PERMISSIONS})
 
+# The first start of Wine makes its prefix, which may take a minute.
+add_test(NAME wine_session_start COMMAND ${KETLAP_WINE_SESSION} start)
+add_test(NAME wine_session_stop COMMAND ${KETLAP_WINE_SESSION} stop)
+set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 600)
+set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)
+
 set_target_properties(ketlap_tests PROPERTIES CROSSCOMPILING_EMULATOR ${KETLAP_WINE_RUN})
 add_test(NAME ketlap_tests COMMAND ketlap_tests)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME whole_run_fixtures
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/run_fixtures.py ${KETLAP_UNDER_WINE}
-          ${CMAKE_SOURCE_DIR}/tests/whole_run/fixtures)
+          ${CMAKE_SOURCE_DIR}/tests/whole_run/fixtures ${CMAKE_SOURCE_DIR}/tests/windows/known_differences.txt)
 
 set(KETLAP_CONFORMANCE_CASES /work/shared/conformance CACHE PATH "The shared conformance material (run_cases.py, cases/)")
 if(EXISTS ${KETLAP_CONFORMANCE_CASES}/run_cases.py)
   add_test(NAME conformance_sample
     COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/run_windows_sample.py ${KETLAP_UNDER_WINE}
             ${KETLAP_CONFORMANCE_CASES} ${CMAKE_SOURCE_DIR}/tests/windows/known_differences.txt)
+  set_tests_properties(conformance_sample PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 1800)
 endif()
-set_tests_properties(ketlap_tests whole_run_fixtures PROPERTIES TIMEOUT 900)
+set_tests_properties(ketlap_tests whole_run_fixtures PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900)
+  set_tests_properties(conformance_sample PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 1800)

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Run a ketlap binary (or a command that runs one) on the whole-run fixtures.
 
-Usage:  run_fixtures.py PROGRAM FIXTURES_DIR
+Usage:  run_fixtures.py PROGRAM FIXTURES_DIR [KNOWN_DIFFERENCES]
 
 Each fixture folder holds input/ (copied into a fresh working directory), args
 (one argument per line), stdin, and the expected_stdout, expected_stderr and
-expected_exit of the run; all three must match byte for byte.
+expected_exit of the run; all three must match byte for byte. A fixture listed
+in KNOWN_DIFFERENCES (lines "name  cause"; "#" begins a comment) may fail.
 """
 import os, shutil, subprocess, sys, tempfile
 
@@ -13,6 +14,18 @@ import os, shutil, subprocess, sys, tempfile
 def read(path):
     with open(path, "rb") as f:
         return f.read()
+
+
+def known_differences(path):
+    """The listed names, each with the cause of its difference."""
+    listed = {}
+    with open(path) as f:
+        for line in f:
+            line = line.split("#", 1)[0].strip()
+            if line:
+                name, _, cause = line.partition(" ")
+                listed[name] = cause.strip()
+    return listed
 
 
 def run_fixture(program, fixture):
@@ -34,17 +47,19 @@ def run_fixture(program, fixture):
 
 def main():
     program, fixtures = os.path.abspath(sys.argv[1]), sys.argv[2]
-    failed = 0
+    listed = known_differences(sys.argv[3]) if len(sys.argv) > 3 else {}
+    failed = unlisted = 0
     names = sorted(n for n in os.listdir(fixtures) if os.path.isdir(os.path.join(fixtures, n, "input")))
     for name in names:
         problems = run_fixture(program, os.path.join(fixtures, name))
         if problems:
             failed += 1
-            print("FAIL " + name)
+            unlisted += name not in listed
+            print("%s %s %s" % ("LISTED" if name in listed else "FAIL", name, listed.get(name, "")))
             for problem in problems:
                 print("    " + problem)
-    print("%d passed, %d failed" % (len(names) - failed, failed))
-    return 1 if failed else 0
+    print("%d passed, %d failed, %d of them not listed" % (len(names) - failed, failed, unlisted))
+    return 1 if unlisted else 0
 
 
 if __name__ == "__main__":

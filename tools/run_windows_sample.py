@@ -14,21 +14,11 @@ SAMPLE_STEP = 15
 REQUIRED_PASS_RATE = 0.95
 
 
-def known_differences(path):
-    listed = {}
-    with open(path) as f:
-        for line in f:
-            line = line.split("#", 1)[0].strip()
-            if line:
-                name, _, cause = line.partition(" ")
-                listed[name] = cause.strip()
-    return listed
-
-
 def main():
     program, conformance, known_path = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
     sys.path.insert(0, conformance)
     import run_cases
+    from run_fixtures import known_differences
 
     cases = os.path.join(conformance, "cases")
     names = sorted(d for d in os.listdir(cases) if os.path.isfile(os.path.join(cases, d, "args.json")))

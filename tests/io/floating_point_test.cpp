@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,15 @@ namespace {
 
 constexpr float kMax = std::numeric_limits<float>::max();
 constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// The report as a death test sees it: GoogleTest on Windows reads the dying
+// child's standard error as text, so each CR LF arrives as LF.
+std::string reportAsCaptured(std::string report) {
+#ifdef _WIN32
+    std::erase(report, '\r');
+#endif
+    return report;
+}
 
 TEST(AddSingle, RoundsToNearestLikePlainAddition) {
     EXPECT_EQ(io::addSingle(1.0f, 2.5f), 3.5f);
@@ -29,8 +39,10 @@ TEST(AddSingle, CarriesInfinitiesAndQuietNaNsAlong) {
 
 TEST(AddSingle, TrapsWhatTheHardwareWouldTrap) {
     io::initializeIo();
-    const char* overflow = "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
-    const char* invalid = "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
+    const std::string overflow =
+        reportAsCaptured("\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
+    const std::string invalid =
+        reportAsCaptured("\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n");
     EXPECT_EXIT(io::addSingle(kMax, kMax), testing::ExitedWithCode(1), testing::StrEq(overflow));
     EXPECT_EXIT(io::addSingle(-kMax, -3e38f), testing::ExitedWithCode(1), testing::StrEq(overflow));
     EXPECT_EXIT(io::addSingle(kInf, -kInf), testing::ExitedWithCode(1), testing::StrEq(invalid));
