@@ -50,9 +50,16 @@ file(GENERATE OUTPUT ${KETLAP_WINE_SESSION}
 # minutes) for the programs run after it; wine-session stop: ends them.
 ${KETLAP_WINE_SETTINGS}
 case \"$1\" in
-start) '${KETLAP_WINESERVER}' -p300 2>/dev/null  # fails when one runs already: keep that one
-       exec '${KETLAP_WINE}' wineboot </dev/null >/dev/null 2>&1 ;;
-stop) exec '${KETLAP_WINESERVER}' -k ;;
+start)
+  # Make or update the prefix first: that may restart Wine.
+  '${KETLAP_WINESERVER}' -k 2>/dev/null
+  '${KETLAP_WINE}' wineboot </dev/null >/dev/null 2>&1 || exit 1
+  '${KETLAP_WINESERVER}' -k 2>/dev/null
+  '${KETLAP_WINESERVER}' -w </dev/null >/dev/null 2>&1
+  # The server lives on in the background: it must not hold our output open.
+  '${KETLAP_WINESERVER}' -p300 </dev/null >/dev/null 2>&1 || exit 1
+  exec '${KETLAP_WINE}' wineboot </dev/null >/dev/null 2>&1 ;;
+stop) '${KETLAP_WINESERVER}' -k 2>/dev/null; exit 0 ;;
 *) echo 'usage: wine-session start|stop' >&2; exit 2 ;;
 esac
 " ${KETLAP_SCRIPT_PERMISSIONS})

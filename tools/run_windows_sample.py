@@ -26,7 +26,7 @@ def main():
     listed = known_differences(known_path)
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
-        results = list(pool.map(lambda n: run_cases.run_case(program, os.path.join(cases, n), 30.0), sample))
+        results = list(pool.map(lambda n: run_cases.run_case(program, os.path.join(cases, n), 15.0), sample))
 
     failed = [(name, problems) for name, problems in zip(sample, results) if problems]
     unlisted = [name for name, _ in failed if name not in listed]
