@@ -135,12 +135,7 @@ void prepareStandardHandles() {
 }
 
 HandleType standardHandleType(int handle) {
-    if (handle < 0 || handle >= 3) return HandleType::File;
-    if (!standardPrepared) {
-        HANDLE system = GetStdHandle(kStandardIds[handle]);
-        return isUsable(system) ? typeOf(system) : HandleType::CharacterDevice;
-    }
-    return standardHandles[handle].type;
+    return handle >= 0 && handle < 3 ? standardHandles[handle].type : HandleType::File;
 }
 
 void setStandardHandleTypeForTest(int handle, HandleType type) {
