@@ -2,6 +2,7 @@
 // the file-name buffer stands for.
 #include <algorithm>
 #include <new>
+#include <span>
 
 #include "io/console/console_writer.h"
 #include "io/device_names.h"
@@ -74,8 +75,10 @@ platform::OpenAccess accessOf(Action action) {
 }
 
 // Opens the file by STATUS; without ACTION a refused read-write open is
-// tried again for reading, then for writing. Sets the handle and action of
-// the unit, and returns whether the file was created.
+// tried again for reading, then for writing, and a named pipe is opened for
+// reading only (a reader that is also a writer of its own pipe would never
+// see the pipe's end). Sets the handle and action of the unit, and returns
+// whether the file was created.
 bool openThroughSystem(Unit& unit, const std::string& systemName, const OpenSpec& settings) {
     platform::Creation creation = platform::Creation::NewOnly;
     switch (settings.status) {
@@ -88,8 +91,10 @@ bool openThroughSystem(Unit& unit, const std::string& systemName, const OpenSpec
         break;
     }
     constexpr Action kTries[] = {Action::ReadWrite, Action::Read, Action::Write};
+    std::span<const Action> tries = kTries;
+    if (!settings.action && platform::isNamedPipe(systemName)) tries = tries.subspan(1, 1);
     platform::OpenResult result;
-    for (const Action action : kTries) {
+    for (const Action action : tries) {
         const Action tried = settings.action.value_or(action);
         result = platform::openFile(systemName, accessOf(tried), creation);
         if (result.failure == platform::Failure::None) {

@@ -10,7 +10,20 @@ namespace io {
 
 namespace {
 bool actionsRunning = false;
+
+// The console's last line end completes the last record written there (the
+// totals line): when it cannot be written, the record is lost, which is
+// reported as the WRITE's error and turns a normal end into a failed one.
+void endConsoleLine(int& status) {
+    try {
+        closeConsoleLine();
+    } catch (const IoCondition& condition) {
+        reportRunTimeError(condition.number, 'F', StatementKind::Write, "CON", errorMessage(condition.number));
+        if (status == 0) status = 1;
+    }
 }
+
+}  // namespace
 
 bool exitActionsRunning() { return actionsRunning; }
 
@@ -19,7 +32,7 @@ void endRun(int status) {
         actionsRunning = true;
         try {
             closeAllUnits();
-            closeConsoleLine();
+            endConsoleLine(status);
         } catch (const IoCondition& condition) {
             // Reported as the CLOSE it happened in; the remaining actions are
             // skipped and the process ends with the status it was already
