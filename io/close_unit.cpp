@@ -32,7 +32,7 @@ void freeSlotOf(std::int32_t number) {
 }  // namespace
 
 void closeConnection(std::int32_t number, std::optional<CloseDisposition> disposition) {
-    Unit* unit = findUnit(number, number == 5 ? Direction::Reading : Direction::Writing);
+    Unit* unit = findUnit(number, directionOfNumber(number));
     if (!unit) return;
     const CloseDisposition how = disposition.value_or(unit->defaultClose);
     if (unit->outputPending) {

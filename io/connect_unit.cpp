@@ -16,11 +16,6 @@ namespace io {
 
 namespace {
 
-// The record a unit number stands for before it is connected again.
-Direction directionOf(std::int32_t unit) {
-    return unit == 5 ? Direction::Reading : Direction::Writing;
-}
-
 bool sameFile(const Unit& unit, const std::string& name) {
     if (unit.handle < 3) return false;
     platform::FileIdentity named;
@@ -182,7 +177,7 @@ Unit& connectUnit(std::int32_t number, const OpenSpec& given) {
     }
     refuseSecondConnection(number, name, device.has_value());
 
-    if (Unit* existing = findUnit(number, directionOf(number))) {
+    if (Unit* existing = findUnit(number, directionOfNumber(number))) {
         const bool same = device ? equalIgnoringCase(existing->name, name) : sameFile(*existing, name);
         if (same) {
             retune(*existing, settings);

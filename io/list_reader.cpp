@@ -33,7 +33,6 @@ struct ListState {
 
 ListState list;
 
-bool isRecordEnd(int c) { return c == kLineFeed || c == kCarriageReturn; }
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
 
 char separatorOf(int c) {
@@ -133,7 +132,7 @@ void scanValue(Unit& unit, std::int32_t itemBytes) {
 void storeComplex(std::string_view text, ItemKind kind, void* address) {
     if (list.scanMode != ScanMode::Parenthesised) raiseRunTimeError(err::ValueForm);
     if (list.commaPosition < 0) raiseRunTimeError(err::ComplexComma);
-    const ItemKind part = kind == ItemKind::Complex8 ? ItemKind::Real4 : ItemKind::Real8;
+    const ItemKind part = complexPartKind(kind);
     const std::size_t half = static_cast<std::size_t>(itemSize(part));
     unsigned char value[16];
     const auto comma = static_cast<std::size_t>(list.commaPosition);
@@ -179,7 +178,7 @@ void startListRead(Unit& /*unit*/) {
 }
 
 void readListItem(Unit& unit, ItemKind kind, void* address, std::int32_t size, std::int32_t count) {
-    const std::int32_t bytes = kind == ItemKind::Character ? size : itemSize(kind);
+    const std::int32_t bytes = elementSize(kind, size);
     auto* element = static_cast<unsigned char*>(address);
     for (std::int32_t i = 0; i < count; ++i, element += bytes) {
         // After a slash the elements still to come keep their values.

@@ -132,7 +132,7 @@ void openUnitStatement(std::int32_t unit, const OpenSpecifiers& given) {
         if (name.empty()) acquireFileName(unit);
         if (status == OpenStatus::Scratch) raiseRunTimeError(err::FileWithScratch);
     } else {
-        const Unit* connected = findUnit(unit, unit == 5 ? Direction::Reading : Direction::Writing);
+        const Unit* connected = findUnit(unit, directionOfNumber(unit));
         name = connected ? connected->name : scratchName();
         status = OpenStatus::Scratch;
     }

@@ -6,13 +6,10 @@
 
 #include <cstdint>
 
+#include "io/characters.h"
 #include "io/unit.h"
 
 namespace io {
-
-inline constexpr unsigned char kLineFeed = 10;
-inline constexpr unsigned char kCarriageReturn = 13;
-inline constexpr unsigned char kCtrlZ = 26;
 
 // Loads the next chunk and hands out its first byte. Raises the end-of-file
 // condition (6501) when the input has no more bytes, 6500 when a read fails.

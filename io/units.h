@@ -43,6 +43,12 @@ struct OpenSpecifiers {
 
 enum class Direction : std::uint8_t { Reading, Writing };
 
+// The record a unit number stands for while it is not connected: unit 5
+// reads from the console, the others (0 and 6 among them) write to it.
+inline Direction directionOfNumber(std::int32_t unit) {
+    return unit == 5 ? Direction::Reading : Direction::Writing;
+}
+
 // Start-up of the layer: creates the console and internal-file records and
 // frees every numbered slot. Also the reset between tests.
 void initializeUnits();

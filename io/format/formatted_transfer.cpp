@@ -144,13 +144,13 @@ void startFormattedRead(Unit& unit, const FormatProgram&) {
 void readFormattedItem(Unit& unit, const FormatProgram& program, ItemKind kind, void* address,
                        std::int32_t length) {
     if (isComplex(kind)) {
-        const ItemKind part = kind == ItemKind::Complex8 ? ItemKind::Real4 : ItemKind::Real8;
+        const ItemKind part = complexPartKind(kind);
         const std::int32_t size = itemSize(part);
         readElement(unit, program, part, address, size);
         readElement(unit, program, part, static_cast<unsigned char*>(address) + size, size);
         return;
     }
-    readElement(unit, program, kind, address, kind == ItemKind::Character ? length : itemSize(kind));
+    readElement(unit, program, kind, address, elementSize(kind, length));
 }
 
 void endFormattedRead(Unit& unit, const FormatProgram& program) {
@@ -178,12 +178,12 @@ void writeFormatted(Unit& unit, const FormatProgram& program, std::span<const Co
     hooks.moveBack = moveCursorBack;
     for (const CollectedItem& item : items) {
         if (isComplex(item.kind)) {
-            const ItemKind part = item.kind == ItemKind::Complex8 ? ItemKind::Real4 : ItemKind::Real8;
+            const ItemKind part = complexPartKind(item.kind);
             const std::int32_t size = itemSize(part);
             writeElement(program, hooks, part, item.data, size);
             writeElement(program, hooks, part, item.data + size, size);
         } else {
-            const std::int32_t size = item.kind == ItemKind::Character ? item.length : itemSize(item.kind);
+            const std::int32_t size = elementSize(item.kind, item.length);
             writeElement(program, hooks, item.kind, item.data, size);
         }
     }

@@ -37,14 +37,7 @@ namespace {
 
 constexpr std::int32_t kMaxRadixWidth = 520;
 
-bool isRecordEnd(int c) { return c == kLineFeed || c == kCarriageReturn; }
-
 bool isRealItem(ItemKind kind) { return isReal(kind) || isComplex(kind); }
-
-// Bytes of one element: the given length for a character item.
-std::int32_t elementBytes(ItemKind kind, std::int32_t size) {
-    return kind == ItemKind::Character ? size : itemSize(kind);
-}
 
 // The text of numeric fields: room for 260 characters and the zeros that
 // may be added to them; it grows only for a wider field.
@@ -224,10 +217,7 @@ void readCharacters(Unit& unit, EditState& state, const Descriptor& descriptor,
 }
 
 int radixDigit(char c, int radix) {
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    const int digit = radixDigitValue(c);
     return digit < radix ? digit : -1;
 }
 
@@ -320,7 +310,7 @@ void storeCount(std::int32_t count, ItemKind kind, void* address, std::int32_t b
 void readField(Unit& unit, EditState& state, const Descriptor& descriptor, ItemKind kind,
                void* address, std::int32_t size) {
     auto* item = static_cast<unsigned char*>(address);
-    const std::int32_t bytes = elementBytes(kind, size);
+    const std::int32_t bytes = elementSize(kind, size);
     switch (descriptor.kind) {
     case StepKind::I:
         readInteger(unit, state, descriptor, kind, address);
