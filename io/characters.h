@@ -1,6 +1,8 @@
 // The characters that the record layer and the editors give a meaning to.
 #pragma once
 
+#include <string_view>
+
 namespace io {
 
 inline constexpr unsigned char kLineFeed = 10;
@@ -20,6 +22,16 @@ inline int radixDigitValue(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
     if (c >= 'a' && c <= 'z') return c - 'a' + 10;
     return -1;
+}
+
+// A text specifier matches an upper-case keyword when its characters equal
+// the keyword's, letters compared without regard to case, and only blanks follow.
+inline bool keywordMatch(std::string_view text, std::string_view keyword) {
+    if (text.size() < keyword.size()) return false;
+    for (std::size_t i = 0; i < keyword.size(); ++i) {
+        if (upperCase(text[i]) != keyword[i]) return false;
+    }
+    return text.find_first_not_of(' ', keyword.size()) == std::string_view::npos;
 }
 
 }  // namespace io

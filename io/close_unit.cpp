@@ -1,9 +1,9 @@
 // CLOSE, and the closing of every unit at the end of the run.
 #include "io/console/console_writer.h"
 #include "io/device_names.h"
+#include "io/characters.h"
 #include "io/error_numbers.h"
 #include "io/run_time_error.h"
-#include "io/statement.h"
 #include "io/unit_table.h"
 #include "io/units.h"
 #include "platform/platform.h"
@@ -69,6 +69,17 @@ void closeAllUnits() {
         fileNameBuffer() = slot.unit->name;  // the name an error report shows
         closeConnection(slot.number,
                         slot.unit->deleteOnClose ? CloseDisposition::Delete : CloseDisposition::Keep);
+    }
+}
+
+bool closeUnitsAtExit(int&) {
+    try {
+        closeAllUnits();
+        return true;
+    } catch (const IoCondition& condition) {
+        reportRunTimeError(condition.number, 'F', StatementKind::Close, fileNameBuffer(),
+                           errorMessage(condition.number));
+        return false;
     }
 }
 

@@ -10,6 +10,7 @@ namespace io {
 
 void initializeIo() {
     resetTermination();
+    setExitActions({.steps = {closeUnitsAtExit, endConsoleLineAtExit}, .release = releaseUnits});
     resetStatements();
     resetConsoleWriter();
     resetEditState(editState(), false);

@@ -2,9 +2,9 @@
 // connection made on the spot for a READ or WRITE of an unconnected unit.
 #include <string>
 
+#include "io/characters.h"
 #include "io/error_numbers.h"
 #include "io/run_time_error.h"
-#include "io/statement.h"
 #include "io/unit_table.h"
 #include "io/units.h"
 #include "platform/platform.h"

@@ -172,17 +172,6 @@ void finishStatement() {
 
 }  // namespace
 
-bool keywordMatch(std::string_view text, std::string_view keyword) {
-    if (text.size() < keyword.size()) return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i) {
-        if (upperCase(text[i]) != keyword[i]) return false;
-    }
-    for (std::size_t i = keyword.size(); i < text.size(); ++i) {
-        if (text[i] != ' ') return false;
-    }
-    return true;
-}
-
 std::string_view formatUpToNul(const char* text) { return std::string_view(text, std::strlen(text)); }
 
 void reportStatementError(IoOutcome number, StatementKind kind, std::int32_t unit) {

@@ -71,6 +71,10 @@ void closeUnitStatement(std::int32_t unit, std::optional<std::string_view> statu
 // Closes every unit of slots 1..61; scratch files are deleted.
 void closeAllUnits();
 
+// The exit-time step that closes every unit: an error is reported as the
+// CLOSE it happened in, and skips the steps after it.
+bool closeUnitsAtExit(int& status);
+
 // The name being connected, or the unit name for a report.
 std::string& fileNameBuffer();
 

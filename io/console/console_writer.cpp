@@ -98,6 +98,17 @@ void closeConsoleLine() {
     writeOrRaise(kNewLine);
 }
 
+bool endConsoleLineAtExit(int& status) {
+    try {
+        closeConsoleLine();
+        return true;
+    } catch (const IoCondition& condition) {
+        reportRunTimeError(condition.number, 'F', StatementKind::Write, "CON", errorMessage(condition.number));
+        if (status == 0) status = 1;
+        return false;
+    }
+}
+
 // The prompt and the STOP message: what the terminal makes of them is not
 // examined.
 void writeRawText(std::string_view text) {

@@ -24,6 +24,11 @@ void endOpenLine();
 // 6421 (any other cause).
 void closeConsoleLine();
 
+// The exit-time step that ends an open line: a line end that cannot be
+// written loses the last record, which is reported as the WRITE's error and
+// turns status 0 into 1.
+bool endConsoleLineAtExit(int& status);
+
 // Bytes straight to standard output (the prompt and the STOP message);
 // a failure is not examined.
 void writeRawText(std::string_view text);
