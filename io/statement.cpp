@@ -211,7 +211,7 @@ IoOutcome readItem(ItemKind kind, void* address, std::int32_t length) {
         if (!current.executing) startExecution(Direction::Reading);
         const std::int32_t size = elementSize(kind, length);
         if (current.listDirected) readListItem(*current.unit, kind, address, size);
-        else readFormattedItem(*current.unit, current.program, kind, address, size);
+        else readFormattedItem(kind, address, size);
     });
 }
 
@@ -223,7 +223,7 @@ IoOutcome endRead() {
             endListRead(unit);
         } else {
             unit.nonAdvancing = !current.advance;
-            endFormattedRead(unit, current.program);
+            endFormattedRead();
             unit.nonAdvancing = false;
         }
     });
