@@ -20,6 +20,9 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
+// The bytes with CR, LF and other control bytes spelled out, for messages.
+std::string printable(const std::string& bytes);
+
 // A fresh empty directory under the system's temporary folder.
 std::string makeTempDirectory();
 void removeDirectory(const std::string& path);
