@@ -134,7 +134,14 @@ TerminalRun runOnTerminal(const std::string& program, const std::vector<std::str
     const Clock::time_point deadline = Clock::now() + limit;
     Terminal terminal;
     int errorPipe[2];
-    if (terminal.slave < 0 || ::pipe2(errorPipe, O_CLOEXEC) != 0) return run;
+    if (terminal.slave < 0) {
+        run.failure = "no pseudo-terminal could be opened";
+        return run;
+    }
+    if (::pipe2(errorPipe, O_CLOEXEC) != 0) {
+        run.failure = "no pipe for standard error";
+        return run;
+    }
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -147,6 +154,7 @@ TerminalRun runOnTerminal(const std::string& program, const std::vector<std::str
     ::close(errorPipe[1]);
     if (pid < 0) {
         ::close(errorPipe[0]);
+        run.failure = "fork failed";
         return run;
     }
 

@@ -40,6 +40,7 @@ struct TerminalRun {
     std::string err;       // standard error
     int status = -1;       // exit status, or -1 when it did not exit normally
     bool timedOut = false; // the run was killed at its time limit
+    std::string failure;   // why the program could not be started, "" when it was
 };
 
 // Runs `program` with `arguments` in `directory` and plays `steps` in order;

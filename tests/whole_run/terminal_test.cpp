@@ -51,6 +51,7 @@ protected:
 
     TerminalRun run(const std::vector<std::string>& arguments, const std::vector<TerminalStep>& steps) {
         TerminalRun result = testsupport::runOnTerminal(KETLAP_BINARY, arguments, dir_, steps);
+        EXPECT_EQ(result.failure, "");
         EXPECT_FALSE(result.timedOut) << "screen so far: " << printable(result.screen);
         return result;
     }
