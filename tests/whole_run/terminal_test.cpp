@@ -113,6 +113,8 @@ const TypedCase kTypedCases[] = {
     {"CtrlZLineEndsTheData", kTypedHeader + kTypedRecords + kCtrlZLine + typed(record(7, "100.0")), kTotals, "", 0},
     // Text before the Ctrl-Z on its line is lost: 7's 100.0 is not added.
     {"TextBeforeCtrlZIsLost", kTypedHeader + kTypedRecords + typed(record(7, "100.0") + kTypedCtrlZ), kTotals, "", 0},
+    {"CtrlDOnAnEmptyLineEndsTheData", kTypedHeader + kTypedRecords + kCtrlD + typed(record(7, "100.0")), kTotals, "",
+     0},
     // The header read meets the end of the input: the header is missing.
     {"CtrlZLineInTheHeaderEndsIt",
      typed("data header") + kCtrlZLine + typed("==") + typed(kFormat) + kTypedRecords + kCtrlZLine,
