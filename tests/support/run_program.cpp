@@ -20,6 +20,17 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
+std::string printable(const std::string& bytes) {
+    std::string s;
+    for (unsigned char c : bytes) {
+        if (c == '\r') s += "\\r";
+        else if (c == '\n') s += "\\n";
+        else if (c < 32 || c > 126) s += "\\x" + std::to_string(c);
+        else s += static_cast<char>(c);
+    }
+    return s;
+}
+
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -31,6 +31,9 @@ int runWithHandles(const std::string& program, const std::vector<std::string>& a
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
+// The bytes with CR, LF and other control bytes spelled out, for messages.
+std::string printable(const std::string& bytes);
+
 // A fresh empty directory under the system's temporary folder.
 std::string makeTempDirectory();
 void removeDirectory(const std::string& path);
