@@ -24,7 +24,10 @@ set(KETLAP_PORTABLE_TESTS
 file(GLOB KETLAP_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*.cpp)
 add_executable(ketlap_tests ${KETLAP_PORTABLE_TESTS} ${KETLAP_WINDOWS_TESTS})
 target_link_libraries(ketlap_tests PRIVATE ketlap_driver gtest gmock gtest_main)
-target_compile_definitions(ketlap_tests PRIVATE KETLAP_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+target_compile_definitions(ketlap_tests PRIVATE
+  KETLAP_BINARY="$<TARGET_FILE:ketlap>"
+  KETLAP_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+add_dependencies(ketlap_tests ketlap)
 
 # Windows programs run under Wine with a quiet prefix of their own in the
 # build folder; Wine makes it on first use.

@@ -4,6 +4,7 @@
 #include "io/error_numbers.h"
 #include "io/run_time_error.h"
 #include "io/statement.h"
+#include "io/console/stop.h"
 #include "io/termination.h"
 
 namespace general {

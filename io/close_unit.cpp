@@ -1,9 +1,9 @@
 // CLOSE, and the closing of every unit at the end of the run.
 #include "io/console/console_writer.h"
 #include "io/device_names.h"
+#include "io/characters.h"
 #include "io/error_numbers.h"
 #include "io/run_time_error.h"
-#include "io/statement.h"
 #include "io/unit_table.h"
 #include "io/units.h"
 #include "platform/platform.h"
@@ -32,7 +32,7 @@ void freeSlotOf(std::int32_t number) {
 }  // namespace
 
 void closeConnection(std::int32_t number, std::optional<CloseDisposition> disposition) {
-    Unit* unit = findUnit(number, number == 5 ? Direction::Reading : Direction::Writing);
+    Unit* unit = findUnit(number, directionOfNumber(number));
     if (!unit) return;
     const CloseDisposition how = disposition.value_or(unit->defaultClose);
     if (unit->outputPending) {
@@ -69,6 +69,17 @@ void closeAllUnits() {
         fileNameBuffer() = slot.unit->name;  // the name an error report shows
         closeConnection(slot.number,
                         slot.unit->deleteOnClose ? CloseDisposition::Delete : CloseDisposition::Keep);
+    }
+}
+
+bool closeUnitsAtExit(int&) {
+    try {
+        closeAllUnits();
+        return true;
+    } catch (const IoCondition& condition) {
+        reportRunTimeError(condition.number, 'F', StatementKind::Close, fileNameBuffer(),
+                           errorMessage(condition.number));
+        return false;
     }
 }
 

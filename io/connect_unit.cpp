@@ -2,6 +2,7 @@
 // the file-name buffer stands for.
 #include <algorithm>
 #include <new>
+#include <span>
 
 #include "io/console/console_writer.h"
 #include "io/device_names.h"
@@ -14,11 +15,6 @@
 namespace io {
 
 namespace {
-
-// The record a unit number stands for before it is connected again.
-Direction directionOf(std::int32_t unit) {
-    return unit == 5 ? Direction::Reading : Direction::Writing;
-}
 
 bool sameFile(const Unit& unit, const std::string& name) {
     if (unit.handle < 3) return false;
@@ -74,8 +70,10 @@ platform::OpenAccess accessOf(Action action) {
 }
 
 // Opens the file by STATUS; without ACTION a refused read-write open is
-// tried again for reading, then for writing. Sets the handle and action of
-// the unit, and returns whether the file was created.
+// tried again for reading, then for writing, and a named pipe is opened for
+// reading only (a reader that is also a writer of its own pipe would never
+// see the pipe's end). Sets the handle and action of the unit, and returns
+// whether the file was created.
 bool openThroughSystem(Unit& unit, const std::string& systemName, const OpenSpec& settings) {
     platform::Creation creation = platform::Creation::NewOnly;
     switch (settings.status) {
@@ -88,8 +86,10 @@ bool openThroughSystem(Unit& unit, const std::string& systemName, const OpenSpec
         break;
     }
     constexpr Action kTries[] = {Action::ReadWrite, Action::Read, Action::Write};
+    std::span<const Action> tries = kTries;
+    if (!settings.action && platform::isNamedPipe(systemName)) tries = tries.subspan(1, 1);
     platform::OpenResult result;
-    for (const Action action : kTries) {
+    for (const Action action : tries) {
         const Action tried = settings.action.value_or(action);
         result = platform::openFile(systemName, accessOf(tried), creation);
         if (result.failure == platform::Failure::None) {
@@ -177,7 +177,7 @@ Unit& connectUnit(std::int32_t number, const OpenSpec& given) {
     }
     refuseSecondConnection(number, name, device.has_value());
 
-    if (Unit* existing = findUnit(number, directionOf(number))) {
+    if (Unit* existing = findUnit(number, directionOfNumber(number))) {
         const bool same = device ? equalIgnoringCase(existing->name, name) : sameFile(*existing, name);
         if (same) {
             retune(*existing, settings);

@@ -1,7 +1,7 @@
 // The reserved names that stand for the console and the devices.
 #include "io/device_names.h"
 
-#include <cctype>
+#include "io/characters.h"
 
 #include "platform/platform.h"
 
@@ -22,14 +22,12 @@ constexpr DeviceName kDeviceNames[] = {
     {"AUX", kFirstSerialPort}, {"ERR", kErrorDevice},     {"LINE", kFirstSerialPort},
 };
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
 }  // namespace
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upper(a[i]) != upper(b[i])) return false;
+        if (upperCase(a[i]) != upperCase(b[i])) return false;
     }
     return true;
 }
@@ -40,7 +38,7 @@ std::optional<int> recognizeDevice(std::string& name) {
     if (base.size() != 3 && base.size() != 4) return std::nullopt;
     // "LPT1.txt", "ERR.dat" and "USER.txt" are ordinary files.
     const bool hasExtension = dot != std::string::npos && dot + 1 < name.size();
-    const char first = upper(name[0]);
+    const char first = upperCase(name[0]);
     if (hasExtension && (first == 'E' || first == 'L' || first == 'U')) return std::nullopt;
     for (const DeviceName& device : kDeviceNames) {
         if (equalIgnoringCase(base, device.name)) {

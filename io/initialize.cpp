@@ -1,7 +1,7 @@
 #include "io/initialize.h"
 
 #include "io/console/console_writer.h"
-#include "io/format/edit_state.h"
+#include "io/format/formatted_transfer.h"
 #include "io/statement.h"
 #include "io/termination.h"
 #include "io/units.h"
@@ -10,9 +10,10 @@ namespace io {
 
 void initializeIo() {
     resetTermination();
+    setExitActions({.steps = {closeUnitsAtExit, endConsoleLineAtExit}, .release = releaseUnits});
     resetStatements();
     resetConsoleWriter();
-    resetEditState(editState(), false);
+    resetTransfer();
     initializeUnits();
 }
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "io/error_numbers.h"
-#include "io/format/input_field.h"
 #include "io/logical_value.h"
 #include "io/number/convert.h"
 #include "io/record_reader.h"
@@ -21,7 +20,7 @@ namespace {
 enum class ScanMode : std::uint8_t { Plain, Parenthesised, Quoted };
 
 // The state of the READ statement in progress. The value's text is in
-// valueText(); for a quoted value it holds the characters the item takes.
+// valueText; for a quoted value it holds the characters the item takes.
 struct ListState {
     char lastSeparator = ',';  // a blank stands for blank, tab, record end and ")"
     std::int32_t repeatRemaining = 0;
@@ -33,7 +32,14 @@ struct ListState {
 
 ListState list;
 
-bool isRecordEnd(int c) { return c == kLineFeed || c == kCarriageReturn; }
+// The text of the value being read: room for 260 characters, growing only
+// for a longer value.
+std::string valueText = [] {
+    std::string s;
+    s.reserve(kValueTextSize);
+    return s;
+}();
+
 bool isBlank(int c) { return c == ' ' || c == '\t'; }
 
 char separatorOf(int c) {
@@ -58,10 +64,10 @@ void appendToValue(std::string& text, char c) {
     text.push_back(c);
 }
 
-// Scans the next value into valueText(); `itemBytes` limits what a quoted
+// Scans the next value into valueText; `itemBytes` limits what a quoted
 // value keeps. Ends with lastSeparator set to the value's separator.
 void scanValue(Unit& unit, std::int32_t itemBytes) {
-    std::string& text = valueText();
+    std::string& text = valueText;
     text.clear();
     list.valueEndedRecord = false;
     list.scanMode = ScanMode::Plain;
@@ -133,7 +139,7 @@ void scanValue(Unit& unit, std::int32_t itemBytes) {
 void storeComplex(std::string_view text, ItemKind kind, void* address) {
     if (list.scanMode != ScanMode::Parenthesised) raiseRunTimeError(err::ValueForm);
     if (list.commaPosition < 0) raiseRunTimeError(err::ComplexComma);
-    const ItemKind part = kind == ItemKind::Complex8 ? ItemKind::Real4 : ItemKind::Real8;
+    const ItemKind part = complexPartKind(kind);
     const std::size_t half = static_cast<std::size_t>(itemSize(part));
     unsigned char value[16];
     const auto comma = static_cast<std::size_t>(list.commaPosition);
@@ -144,7 +150,7 @@ void storeComplex(std::string_view text, ItemKind kind, void* address) {
 
 // Converts the current value into one element; a null value leaves it.
 void storeValue(ItemKind kind, void* address, std::int32_t bytes) {
-    const std::string& text = valueText();
+    const std::string& text = valueText;
     if (text.empty()) return;
     if (kind == ItemKind::Character) {
         const std::size_t n = std::min(text.size(), static_cast<std::size_t>(bytes));
@@ -175,11 +181,11 @@ void readListValue(Unit& unit, ItemKind kind, void* address, std::int32_t bytes)
 
 void startListRead(Unit& /*unit*/) {
     list = ListState{};
-    valueText().clear();
+    valueText.clear();
 }
 
 void readListItem(Unit& unit, ItemKind kind, void* address, std::int32_t size, std::int32_t count) {
-    const std::int32_t bytes = kind == ItemKind::Character ? size : itemSize(kind);
+    const std::int32_t bytes = elementSize(kind, size);
     auto* element = static_cast<unsigned char*>(address);
     for (std::int32_t i = 0; i < count; ++i, element += bytes) {
         // After a slash the elements still to come keep their values.

@@ -2,9 +2,9 @@
 // connection made on the spot for a READ or WRITE of an unconnected unit.
 #include <string>
 
+#include "io/characters.h"
 #include "io/error_numbers.h"
 #include "io/run_time_error.h"
-#include "io/statement.h"
 #include "io/unit_table.h"
 #include "io/units.h"
 #include "platform/platform.h"
@@ -132,7 +132,7 @@ void openUnitStatement(std::int32_t unit, const OpenSpecifiers& given) {
         if (name.empty()) acquireFileName(unit);
         if (status == OpenStatus::Scratch) raiseRunTimeError(err::FileWithScratch);
     } else {
-        const Unit* connected = findUnit(unit, unit == 5 ? Direction::Reading : Direction::Writing);
+        const Unit* connected = findUnit(unit, directionOfNumber(unit));
         name = connected ? connected->name : scratchName();
         status = OpenStatus::Scratch;
     }

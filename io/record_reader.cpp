@@ -106,6 +106,38 @@ int refillBuffer(Unit& unit) {
     return r.data[kept];
 }
 
+// Looks ahead first in the buffer (loading the next chunk when it is used
+// up), then, for a record that runs on, in the file itself.
+std::int32_t charactersLeftInRecord(Unit& unit) {
+    const RecordBuffer& r = unit.record;
+    if (r.lastIndex < r.nextIndex) {
+        nextChar(unit);
+        stepBack(unit);
+    }
+    std::int32_t count = 0;
+    bool lastWasCr = false;
+    for (std::int32_t i = r.nextIndex; i <= r.lastIndex; ++i) {
+        if (r.data[i] == kLineFeed) return count - (lastWasCr ? 1 : 0);
+        lastWasCr = r.data[i] == kCarriageReturn;
+        ++count;
+    }
+    if (unit.seekable) {
+        unsigned char chunk[512];
+        std::int64_t offset = r.filePosition;
+        for (;;) {
+            const std::int64_t n = platform::readBytesAt(unit.handle, chunk, sizeof chunk, offset);
+            if (n <= 0) break;
+            for (std::int64_t i = 0; i < n; ++i) {
+                if (chunk[i] == kLineFeed) return count - (lastWasCr ? 1 : 0);
+                lastWasCr = chunk[i] == kCarriageReturn;
+                ++count;
+            }
+            offset += n;
+        }
+    }
+    return count - (lastWasCr ? 1 : 0);
+}
+
 std::int32_t skipInRecord(Unit& unit, std::int32_t count) {
     std::int32_t skipped = 0;
     while (skipped < count) {

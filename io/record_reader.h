@@ -5,14 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
+#include "io/characters.h"
 #include "io/unit.h"
 
 namespace io {
-
-inline constexpr unsigned char kLineFeed = 10;
-inline constexpr unsigned char kCarriageReturn = 13;
-inline constexpr unsigned char kCtrlZ = 26;
 
 // Loads the next chunk and hands out its first byte. Raises the end-of-file
 // condition (6501) when the input has no more bytes, 6500 when a read fails.
@@ -27,6 +25,22 @@ inline int nextChar(Unit& unit) {
 
 // Hands the byte just taken out again.
 inline void stepBack(Unit& unit) { --unit.record.nextIndex; }
+
+// The bytes already loaded from the current position on, for a field editor
+// to scan before it takes what it used. The current record ends at the first
+// CR or LF among them; when there is none, it goes on past them.
+inline std::span<const unsigned char> loadedBytes(const Unit& unit) {
+    const RecordBuffer& r = unit.record;
+    const std::int32_t count = r.lastIndex + 1 - r.nextIndex;
+    return {r.data.get() + r.nextIndex, static_cast<std::size_t>(count > 0 ? count : 0)};
+}
+
+// Takes `count` of the loaded bytes.
+inline void takeLoaded(Unit& unit, std::int32_t count) { unit.record.nextIndex += count; }
+
+// Characters left in the current record before its LF, not counting a CR
+// just before the LF, without moving the position (Q editing).
+std::int32_t charactersLeftInRecord(Unit& unit);
 
 // Skips up to count bytes of the current record, stopping before its CR or
 // LF; returns how many were skipped.

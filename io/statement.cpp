@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "io/characters.h"
 #include "io/error_numbers.h"
 #include "io/format/format_program.h"
 #include "io/format/formatted_transfer.h"
@@ -171,19 +172,6 @@ void finishStatement() {
 
 }  // namespace
 
-bool keywordMatch(std::string_view text, std::string_view keyword) {
-    if (text.size() < keyword.size()) return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != keyword[i]) return false;
-    }
-    for (std::size_t i = keyword.size(); i < text.size(); ++i) {
-        if (text[i] != ' ') return false;
-    }
-    return true;
-}
-
 std::string_view formatUpToNul(const char* text) { return std::string_view(text, std::strlen(text)); }
 
 void reportStatementError(IoOutcome number, StatementKind kind, std::int32_t unit) {
@@ -221,9 +209,9 @@ IoOutcome beginRead(std::int32_t unit, std::optional<std::string_view> format,
 IoOutcome readItem(ItemKind kind, void* address, std::int32_t length) {
     return execute([&] {
         if (!current.executing) startExecution(Direction::Reading);
-        std::int32_t size = kind == ItemKind::Character ? length : itemSize(kind);
+        const std::int32_t size = elementSize(kind, length);
         if (current.listDirected) readListItem(*current.unit, kind, address, size);
-        else readFormattedItem(*current.unit, current.program, kind, address, size);
+        else readFormattedItem(kind, address, size);
     });
 }
 
@@ -235,7 +223,7 @@ IoOutcome endRead() {
             endListRead(unit);
         } else {
             unit.nonAdvancing = !current.advance;
-            endFormattedRead(unit, current.program);
+            endFormattedRead();
             unit.nonAdvancing = false;
         }
     });
@@ -260,7 +248,7 @@ IoOutcome beginWrite(std::int32_t unit, std::optional<std::string_view> format,
 }
 
 IoOutcome writeItem(ItemKind kind, const void* value, std::int32_t length) {
-    std::size_t bytes = static_cast<std::size_t>(kind == ItemKind::Character ? length : itemSize(kind));
+    std::size_t bytes = static_cast<std::size_t>(elementSize(kind, length));
     if (collection.capacity() - collection.size() < kCollectionReserve + bytes) {
         collection.reserve(collection.capacity() + kCollectionBlock + bytes);
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "io/characters.h"  // keywordMatch
 #include "io/types.h"
 #include "io/units.h"
 
@@ -29,10 +30,6 @@ IoOutcome endWrite();
 
 IoOutcome openUnit(std::int32_t unit, const OpenSpecifiers& specifiers, CatchSet catches);
 IoOutcome closeUnit(std::int32_t unit, std::optional<std::string_view> status, CatchSet catches);
-
-// A text specifier matches an upper-case keyword when its characters equal
-// the keyword's, letters compared without regard to case, and only blanks follow.
-bool keywordMatch(std::string_view text, std::string_view keyword);
 
 std::string_view formatUpToNul(const char* text);
 

@@ -1,20 +1,26 @@
-// The end of the run: STOP, the exit-time actions and the process exit.
+// The end of the run: the exit-time actions and the process exit.
+//
+// The layers above hand their exit-time actions to this one when the I/O
+// layer starts (closing the units, ending the console line, releasing the
+// units), so that the end of the run needs to know nothing of them.
 #pragma once
 
-#include <optional>
-#include <string_view>
+#include <array>
 
 namespace io {
 
+struct ExitActions {
+    // Run once, in order. A step that meets an error reports it and returns
+    // false, which skips the steps after it; a step may turn status 0 into 1.
+    std::array<bool (*)(int& status), 2> steps{};
+    void (*release)() = nullptr;  // last, whatever the steps did
+};
+
+// Sets the actions that every end of the run carries out (start-up and tests).
+void setExitActions(const ExitActions& actions);
+
 // Ends the process with the given status after the exit-time actions (once).
 [[noreturn]] void endRun(int status);
-
-// STOP, with or without a message; exit status 0.
-[[noreturn]] void stopProgram(std::optional<std::string_view> message);
-
-// What STOP writes: an open console line ended, then the message (or the
-// standard one) and a line end.
-void writeStopMessage(std::optional<std::string_view> message);
 
 // True while the exit-time actions run.
 bool exitActionsRunning();

@@ -56,6 +56,14 @@ inline int itemSize(ItemKind k) {
     return 0;
 }
 
+// Bytes of one element of an item: the given length for a character item.
+inline std::int32_t elementSize(ItemKind k, std::int32_t characterLength) {
+    return k == ItemKind::Character ? characterLength : itemSize(k);
+}
+
+// The kind of each of the two parts of a complex item.
+inline ItemKind complexPartKind(ItemKind k) { return k == ItemKind::Complex8 ? ItemKind::Real4 : ItemKind::Real8; }
+
 // The statement in progress, for the fragment of an error report.
 enum class StatementKind : std::uint8_t {
     None,  // nothing recorded yet

@@ -43,6 +43,12 @@ struct OpenSpecifiers {
 
 enum class Direction : std::uint8_t { Reading, Writing };
 
+// The record a unit number stands for while it is not connected: unit 5
+// reads from the console, the others (0 and 6 among them) write to it.
+inline Direction directionOfNumber(std::int32_t unit) {
+    return unit == 5 ? Direction::Reading : Direction::Writing;
+}
+
 // Start-up of the layer: creates the console and internal-file records and
 // frees every numbered slot. Also the reset between tests.
 void initializeUnits();
@@ -64,6 +70,10 @@ void closeUnitStatement(std::int32_t unit, std::optional<std::string_view> statu
 
 // Closes every unit of slots 1..61; scratch files are deleted.
 void closeAllUnits();
+
+// The exit-time step that closes every unit: an error is reported as the
+// CLOSE it happened in, and skips the steps after it.
+bool closeUnitsAtExit(int& status);
 
 // The name being connected, or the unit name for a report.
 std::string& fileNameBuffer();

@@ -11,8 +11,12 @@ namespace platform {
 
 enum class HandleType : std::uint8_t { CharacterDevice, Pipe, File };
 
-// Records the type of handles 0, 1 and 2 once; ignores SIGPIPE so that a
-// closed pipe on standard output makes writes fail instead of killing us.
+// Gives every closed handle among 0, 1 and 2 a stand-in, so that no file the
+// program opens can become standard input, output or error; records the type
+// of the three handles once; ignores SIGPIPE so that a closed pipe on standard
+// output makes writes fail instead of killing us. A stand-in reads as an empty
+// input and refuses every write, so output meant for a closed handle is
+// reported as lost, never dropped in silence.
 void prepareStandardHandles();
 HandleType standardHandleType(int handle);  // handle 0, 1 or 2
 void setStandardHandleTypeForTest(int handle, HandleType type);
@@ -42,6 +46,9 @@ OpenResult openFile(const std::string& name, OpenAccess access, Creation creatio
 void closeFile(int handle);
 Failure removeFile(const std::string& name);
 bool fileExists(const std::string& name);
+// Whether the name is a named pipe (a FIFO, or a name such as /dev/stdin
+// that leads to one).
+bool isNamedPipe(const std::string& name);
 
 struct FileIdentity {
     std::uint64_t device = 0;

@@ -35,9 +35,30 @@ Failure failureOf(int error) {
     }
 }
 
+bool isClosed(int handle) { return ::fcntl(handle, F_GETFD) == -1 && errno == EBADF; }
+
+// The null device opened for reading takes a closed standard handle: reads
+// end at once and writes fail. Where there is no null device, the root
+// folder serves the same way.
+void fillClosedHandle(int handle) {
+    for (const char* standIn : {"/dev/null", "/"}) {
+        const int fd = ::open(standIn, O_RDONLY | O_NOCTTY);
+        if (fd < 0) continue;
+        if (fd != handle) {
+            ::dup2(fd, handle);
+            ::close(fd);
+        }
+        return;
+    }
+    ::_exit(255);  // nothing can stand in: opening a file now could overwrite it
+}
+
 }  // namespace
 
 void prepareStandardHandles() {
+    for (int h = 0; h < 3; ++h) {
+        if (isClosed(h)) fillClosedHandle(h);
+    }
     std::signal(SIGPIPE, SIG_IGN);
     for (int h = 0; h < 3; ++h) standardTypes[h] = typeOf(h);
 }
@@ -87,6 +108,11 @@ Failure removeFile(const std::string& name) {
 bool fileExists(const std::string& name) {
     struct stat st;
     return ::stat(name.c_str(), &st) == 0;
+}
+
+bool isNamedPipe(const std::string& name) {
+    struct stat st;
+    return ::stat(name.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
 bool identityOfName(const std::string& name, FileIdentity& out) {

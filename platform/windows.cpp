@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -19,7 +21,6 @@ constexpr DWORD kStandardIds[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERRO
 struct StandardHandle {
     HANDLE system = nullptr;
     HandleType type = HandleType::CharacterDevice;
-    bool missing = false;  // the process started without it; a stand-in takes its place
 };
 
 bool standardPrepared = false;
@@ -121,15 +122,14 @@ void prepareStandardHandles() {
     for (int h = 0; h < 3; ++h) {
         StandardHandle& standard = standardHandles[h];
         standard.system = GetStdHandle(kStandardIds[h]);
-        standard.missing = !isUsable(standard.system);
-        if (standard.missing) {
-            // A harmless stand-in, so that reads meet an end at once.
-            standard.system = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                          nullptr, OPEN_EXISTING, 0, nullptr);
-            standard.type = HandleType::CharacterDevice;
-        } else {
-            standard.type = typeOf(standard.system);
+        if (!isUsable(standard.system)) {
+            // The process started without it. The null device opened for
+            // reading stands in: reads end at once and writes are refused,
+            // so output meant for it is reported as lost.
+            standard.system = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr);
         }
+        standard.type = isUsable(standard.system) ? typeOf(standard.system) : HandleType::CharacterDevice;
     }
     standardPrepared = true;
 }
@@ -186,7 +186,19 @@ bool fileExists(const std::string& name) {
     return GetFileAttributesW(wideName(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Pipes live in their own name space: \\server\pipe\name, with "." for
+// this machine; either slash separates.
+bool isNamedPipe(const std::string& name) {
+    std::string path = name;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    if (path.rfind("\\\\", 0) != 0) return false;
+    const std::size_t server = path.find('\\', 2);
+    return server != std::string::npos && server > 2 && _strnicmp(path.c_str() + server, "\\pipe\\", 6) == 0;
+}
+
 bool identityOfName(const std::string& name, FileIdentity& out) {
+    // Even a query would take one of the pipe's instances from its server.
+    if (isNamedPipe(name)) return false;
     HANDLE system = openForQuery(name);
     if (system == INVALID_HANDLE_VALUE) return false;
     const bool known = identityOfSystemHandle(system, out);
@@ -216,9 +228,9 @@ std::int64_t seekTo(int handle, std::int64_t offset) {
 std::int64_t readBytes(int handle, void* buffer, std::size_t count) {
     DWORD got = 0;
     if (ReadFile(systemHandle(handle), buffer, chunkOf(count), &got, nullptr)) return got;
-    // The writer of a pipe has gone: that is its end.
+    // The writer of a pipe has closed it or disconnected: that is its end.
     const DWORD error = GetLastError();
-    return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF ? 0 : -1;
+    return error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_HANDLE_EOF ? 0 : -1;
 }
 
 std::int64_t readBytesAt(int handle, void* buffer, std::size_t count, std::int64_t offset) {
@@ -238,10 +250,6 @@ std::int64_t readBytesAt(int handle, void* buffer, std::size_t count, std::int64
 }
 
 WriteResult writeBytes(int handle, const void* data, std::size_t count) {
-    // Output to a missing standard handle is lost: say so.
-    if (standardPrepared && handle >= 1 && handle < 3 && standardHandles[handle].missing) {
-        return {0, Failure::AccessDenied};
-    }
     HANDLE system = systemHandle(handle);
     const char* p = static_cast<const char*>(data);
     std::size_t done = 0;

@@ -41,19 +41,15 @@ std::string_view controlSequence(char first, bool lineOpen) {
     }
 }
 
-// Carriage-control bytes: their result is not examined.
-void writeControl(std::string_view bytes) {
-    if (!bytes.empty()) platform::writeBytes(kStandardOutput, bytes.data(), bytes.size());
-}
-
-// The record's characters: a full disk or a refusal is an error; any other
-// shortfall (a closed pipe, say) is ignored.
-void writeCharacters(std::string_view bytes) {
+// Bytes of a record, its carriage control or its line end: whatever keeps
+// them from standard output (a full disk, a closed or unwritable handle, a
+// pipe whose reader has gone) is an error, so a lost record never passes
+// for a written one.
+void writeOrRaise(std::string_view bytes) {
     if (bytes.empty()) return;
     platform::WriteResult result = platform::writeBytes(kStandardOutput, bytes.data(), bytes.size());
     if (result.written == bytes.size()) return;
-    if (result.failure == platform::Failure::DiskFull) raiseRunTimeError(err::DiskFull);
-    if (result.failure == platform::Failure::AccessDenied) raiseRunTimeError(err::OutputRefused);
+    raiseRunTimeError(result.failure == platform::Failure::DiskFull ? err::DiskFull : err::OutputRefused);
 }
 
 // Writes the buffer's contents as one chunk of the current record and empties it.
@@ -63,12 +59,12 @@ void writeChunk() {
     console.count = 0;
     console.recordStarted = true;
     if (beginsRecord && console.carriage == CarriageControl::FirstCharacter && !chunk.empty()) {
-        writeControl(controlSequence(chunk[0], console.lineOpen));
+        writeOrRaise(controlSequence(chunk[0], console.lineOpen));
         chunk.remove_prefix(1);
     } else if (beginsRecord && console.lineOpen) {
-        writeControl(kNewLine);  // list control
+        writeOrRaise(kNewLine);  // list control
     }
-    writeCharacters(chunk);
+    writeOrRaise(chunk);
 }
 
 }  // namespace
@@ -93,16 +89,31 @@ void endConsoleRecord(bool advance) {
 }
 
 void endOpenLine() {
-    if (console.lineOpen) writeControl(kNewLine);
+    if (console.lineOpen) writeRawText(kNewLine);
 }
 
 void closeConsoleLine() {
     if (!console.lineOpen) return;
-    writeControl(kNewLine);
     console.lineOpen = false;
+    writeOrRaise(kNewLine);
 }
 
-void writeRawText(std::string_view text) { writeControl(text); }
+bool endConsoleLineAtExit(int& status) {
+    try {
+        closeConsoleLine();
+        return true;
+    } catch (const IoCondition& condition) {
+        reportRunTimeError(condition.number, 'F', StatementKind::Write, "CON", errorMessage(condition.number));
+        if (status == 0) status = 1;
+        return false;
+    }
+}
+
+// The prompt and the STOP message: what the terminal makes of them is not
+// examined.
+void writeRawText(std::string_view text) {
+    if (!text.empty()) platform::writeBytes(kStandardOutput, text.data(), text.size());
+}
 
 void setConsoleCarriageControl(CarriageControl control) { console.carriage = control; }
 

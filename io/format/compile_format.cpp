@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "io/characters.h"
 #include "io/error_numbers.h"
 #include "io/format/format_program.h"
 
@@ -25,9 +26,7 @@ struct Scanner {
     int peek() {
         while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
         if (pos == text.size()) return kEndOfText;
-        unsigned char c = static_cast<unsigned char>(text[pos]);
-        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-        return c;
+        return static_cast<unsigned char>(upperCase(text[pos]));
     }
     void take() { ++pos; }
     bool takeIf(int c) {

@@ -27,6 +27,7 @@ struct GroupEntry {
 };
 
 struct EditState {
+    bool input = true;  // a READ (a literal is then an error) or a WRITE
     std::int32_t nextStep = 0;
     Descriptor current;
     bool hasCurrent = false;
@@ -39,29 +40,66 @@ struct EditState {
     std::int32_t recordCharCount = 0;  // characters taken from / placed into the record
     std::int32_t pendingSpaces = 0;    // positions to pass before the next field
     bool noAdvanceSeen = false;
+    std::int64_t idleSteps = 0;  // steps run since the last data step or record end
 };
-
-// What the walker asks of the transfer in progress.
-struct TransferHooks {
-    bool input = true;
-    void* context = nullptr;
-    void (*endRecord)(void* context) = nullptr;                          // "/" and reversion
-    void (*placeLiteral)(void* context, std::string_view text) = nullptr; // output only
-    void (*moveBack)(void* context, std::int32_t count) = nullptr;       // T or TL backwards
-};
-
-// The one edit state of the layer (one formatted statement executes at a time).
-EditState& editState();
 
 // Resets `state` for a new statement.
-void resetEditState(EditState& state, bool blanksAreZeros);
+void resetEditState(EditState& state, bool input, bool blanksAreZeros);
+
+// The class of the item waiting for a descriptor, which decides what G edits as.
+enum class ItemClass : std::uint8_t { Real, Integer, Logical, Character };
+
+// Where a walk of the steps stopped. The walker itself only moves through the
+// format and keeps the edit state; what a step does to the record is the
+// transfer's to carry out.
+enum class WalkStop : std::uint8_t {
+    Data,       // state.current holds the descriptor for the waiting item
+    NoData,     // the format ended, or a colon stopped it, without a descriptor
+    RecordEnd,  // `count` records end here ("/" or reversion); the position is back at 0
+    Literal,    // `literal` goes into the output record (on input it is error 6509)
+    MoveBack,   // the position moved back `count` characters (T or TL)
+};
+
+struct WalkResult {
+    WalkStop stop;
+    std::int32_t count = 0;
+    std::string_view literal;
+};
+
+// Runs the steps from state.nextStep until a data step, a stop or a step
+// whose action belongs to the transfer. Raises the run-time errors of fault
+// steps, of literals on input and of groups that run for ages.
+WalkResult walkSteps(EditState& state, const FormatProgram& program, bool itemWaiting, ItemClass itemClass);
+
+// The current data step once more, for the next item of its repeat count.
+void repeatDescriptor(EditState& state, const FormatProgram& program, ItemClass itemClass);
 
 // Fetches the descriptor for the next item (itemWaiting) or runs the steps
-// after the last item (!itemWaiting). Returns false when fetching stopped
-// without a descriptor. Raises the run-time errors of fault and literal steps.
-// `itemKindIsInteger` etc. resolve G for the waiting item.
-enum class GResolve : std::uint8_t { Real, Integer, Logical, Character };
-bool nextDataDescriptor(EditState& state, const FormatProgram& program, bool itemWaiting,
-                        GResolve itemClass, const TransferHooks& hooks);
+// after the last item (!itemWaiting); returns false when fetching stopped
+// without a descriptor. The transfer carries out the actions of the steps on
+// the way: onRecordEnd(transfer), onLiteral(transfer, text) and
+// onMoveBack(transfer, count).
+template <class Transfer>
+bool nextDataDescriptor(EditState& state, const FormatProgram& program, bool itemWaiting, ItemClass itemClass,
+                        Transfer& transfer) {
+    bool found = true;
+    if (--state.repeatCounter > 0) {
+        repeatDescriptor(state, program, itemClass);
+    } else {
+        state.idleSteps = 0;
+        for (WalkResult r; (r = walkSteps(state, program, itemWaiting, itemClass)).stop != WalkStop::Data;) {
+            if (r.stop == WalkStop::NoData) {
+                found = false;
+                break;
+            }
+            if (r.stop == WalkStop::Literal) onLiteral(transfer, r.literal);
+            if (r.stop == WalkStop::MoveBack) onMoveBack(transfer, r.count);
+            for (std::int32_t i = 0; r.stop == WalkStop::RecordEnd && i < r.count; ++i) onRecordEnd(transfer);
+        }
+    }
+    // Positioning after the last item does not lengthen the record.
+    if (!itemWaiting && !state.noAdvanceSeen) state.pendingSpaces = 0;
+    return found;
+}
 
 }  // namespace io

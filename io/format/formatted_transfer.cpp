@@ -10,6 +10,7 @@
 #include "io/format/edit_state.h"
 #include "io/format/input_field.h"
 #include "io/format/output_editing.h"
+#include "io/format/transfer.h"
 #include "io/record_reader.h"
 #include "io/record_writer.h"
 #include "io/run_time_error.h"
@@ -18,11 +19,11 @@ namespace io {
 
 namespace {
 
-GResolve classOf(ItemKind kind) {
-    if (isInteger(kind)) return GResolve::Integer;
-    if (isLogical(kind)) return GResolve::Logical;
-    if (kind == ItemKind::Character) return GResolve::Character;
-    return GResolve::Real;
+ItemClass classOf(ItemKind kind) {
+    if (isInteger(kind)) return ItemClass::Integer;
+    if (isLogical(kind)) return ItemClass::Logical;
+    if (kind == ItemKind::Character) return ItemClass::Character;
+    return ItemClass::Real;
 }
 
 // Whether the descriptor may edit an item of this kind; raises the error of
@@ -51,57 +52,43 @@ void checkPairing(StepKind descriptor, ItemKind kind, bool input) {
     }
 }
 
+Transfer transfer;
+
+void startTransfer(Unit& unit, const FormatProgram& program, bool input) {
+    transfer.unit = &unit;
+    transfer.program = &program;
+    resetEditState(transfer.edit, input, unit.blankAsZero);
+}
+
+bool nextDescriptor(bool itemWaiting, ItemClass itemClass) {
+    return nextDataDescriptor(transfer.edit, *transfer.program, itemWaiting, itemClass, transfer);
+}
+
 // ---- READ -------------------------------------------------------------
 
-std::int64_t readStart = 0;  // where the READ began in the file
-
-void skipRecordRest(void* context) { advanceRecord(*static_cast<Unit*>(context)); }
-
-void moveBackInRecord(void* context, std::int32_t count) {
-    moveBack(*static_cast<Unit*>(context), count);
-}
-
-TransferHooks inputHooks(Unit& unit) {
-    TransferHooks hooks;
-    hooks.input = true;
-    hooks.context = &unit;
-    hooks.endRecord = skipRecordRest;
-    hooks.moveBack = moveBackInRecord;
-    return hooks;
-}
-
 // Passes pending positioning; it stops before the record's line end.
-void skipPending(Unit& unit, EditState& state) {
+void skipPending(Transfer& t) {
+    EditState& state = t.edit;
     if (state.pendingSpaces <= 0) return;
-    state.recordCharCount += skipInRecord(unit, state.pendingSpaces);
+    state.recordCharCount += skipInRecord(*t.unit, state.pendingSpaces);
     state.pendingSpaces = 0;
 }
 
-void readElement(Unit& unit, const FormatProgram& program, ItemKind kind, void* address,
-                 std::int32_t size) {
-    EditState& state = editState();
-    if (!nextDataDescriptor(state, program, true, classOf(kind), inputHooks(unit))) {
-        raisePairingError(kind);
-    }
-    skipPending(unit, state);
-    checkPairing(state.current.kind, kind, true);
-    readField(unit, state, state.current, kind, address, size);  // counts what it takes
+void readElement(ItemKind kind, void* address, std::int32_t size) {
+    if (!nextDescriptor(true, classOf(kind))) raisePairingError(kind);
+    skipPending(transfer);
+    checkPairing(transfer.edit.current.kind, kind, true);
+    readField(transfer, transfer.edit.current, kind, address, size);  // counts what it takes
 }
 
 // ---- WRITE ------------------------------------------------------------
 
-// The record being built; the cursor is the edit state's recordCharCount.
-std::string& outputRecord() {
-    static std::string record;
-    return record;
-}
-
 // Places text at the cursor after the pending positions. Positions passed
 // beyond the record's end become blanks; characters already placed there
 // (after a backward move) stay.
-void placeText(std::string_view text) {
-    EditState& state = editState();
-    std::string& record = outputRecord();
+void placeText(Transfer& t, std::string_view text) {
+    EditState& state = t.edit;
+    std::string& record = t.record;
     const std::size_t at = static_cast<std::size_t>(state.recordCharCount) +
                            static_cast<std::size_t>(state.pendingSpaces);
     const std::size_t end = at + text.size();
@@ -111,86 +98,86 @@ void placeText(std::string_view text) {
     state.pendingSpaces = 0;
 }
 
-void flushRecord(Unit& unit, bool advance) {
-    std::string& record = outputRecord();
-    writeRecord(unit, record, advance);
-    record.clear();
+void flushRecord(Transfer& t, bool advance) {
+    writeRecord(*t.unit, t.record, advance);
+    t.record.clear();
 }
 
-void writeRecordEnd(void* context) { flushRecord(*static_cast<Unit*>(context), true); }
-
-void placeLiteral(void*, std::string_view text) { placeText(text); }
-
-// The cursor is recordCharCount, which the walker has already moved back.
-void moveCursorBack(void*, std::int32_t) {}
-
-void writeElement(const FormatProgram& program, const TransferHooks& hooks, ItemKind kind,
-                  const unsigned char* data, std::int32_t size) {
-    EditState& state = editState();
-    if (!nextDataDescriptor(state, program, true, classOf(kind), hooks)) raisePairingError(kind);
+void writeElement(ItemKind kind, const unsigned char* data, std::int32_t size) {
+    if (!nextDescriptor(true, classOf(kind))) raisePairingError(kind);
+    EditState& state = transfer.edit;
     checkPairing(state.current.kind, kind, false);
     const OutputField field = editOutputField(state.current, state, kind, data, size);
     state.pendingSpaces += field.width - static_cast<std::int32_t>(field.text.size());
-    placeText(field.text);
+    placeText(transfer, field.text);
 }
 
 }  // namespace
 
-void startFormattedRead(Unit& unit, const FormatProgram&) {
-    resetEditState(editState(), unit.blankAsZero);
-    readStart = readPosition(unit);
+void onRecordEnd(Transfer& t) {
+    if (t.edit.input) advanceRecord(*t.unit);
+    else flushRecord(t, true);
 }
 
-void readFormattedItem(Unit& unit, const FormatProgram& program, ItemKind kind, void* address,
-                       std::int32_t length) {
+void onLiteral(Transfer& t, std::string_view text) { placeText(t, text); }
+
+// On output the cursor is recordCharCount, which the walker has already moved back.
+void onMoveBack(Transfer& t, std::int32_t count) {
+    if (t.edit.input) moveBack(*t.unit, count);
+}
+
+void resetTransfer() {
+    transfer = Transfer{};
+    resetEditState(transfer.edit, true, false);
+}
+
+void startFormattedRead(Unit& unit, const FormatProgram& program) {
+    startTransfer(unit, program, true);
+    transfer.readStart = readPosition(unit);
+}
+
+void readFormattedItem(ItemKind kind, void* address, std::int32_t length) {
     if (isComplex(kind)) {
-        const ItemKind part = kind == ItemKind::Complex8 ? ItemKind::Real4 : ItemKind::Real8;
+        const ItemKind part = complexPartKind(kind);
         const std::int32_t size = itemSize(part);
-        readElement(unit, program, part, address, size);
-        readElement(unit, program, part, static_cast<unsigned char*>(address) + size, size);
+        readElement(part, address, size);
+        readElement(part, static_cast<unsigned char*>(address) + size, size);
         return;
     }
-    readElement(unit, program, kind, address, kind == ItemKind::Character ? length : itemSize(kind));
+    readElement(kind, address, elementSize(kind, length));
 }
 
-void endFormattedRead(Unit& unit, const FormatProgram& program) {
-    EditState& state = editState();
-    nextDataDescriptor(state, program, false, GResolve::Real, inputHooks(unit));
-    if (!state.noAdvanceSeen) {
+void endFormattedRead() {
+    Unit& unit = *transfer.unit;
+    nextDescriptor(false, ItemClass::Real);
+    if (!transfer.edit.noAdvanceSeen) {
         advanceRecord(unit);
         return;
     }
-    skipPending(unit, state);
+    skipPending(transfer);
     // A READ that ends where it began moves on, so that it never reads the
     // same record for ever.
-    if (readPosition(unit) == readStart) advanceRecord(unit);
+    if (readPosition(unit) == transfer.readStart) advanceRecord(unit);
 }
 
 void writeFormatted(Unit& unit, const FormatProgram& program, std::span<const CollectedItem> items) {
-    EditState& state = editState();
-    resetEditState(state, unit.blankAsZero);
-    outputRecord().clear();
-    TransferHooks hooks;
-    hooks.input = false;
-    hooks.context = &unit;
-    hooks.endRecord = writeRecordEnd;
-    hooks.placeLiteral = placeLiteral;
-    hooks.moveBack = moveCursorBack;
+    startTransfer(unit, program, false);
+    transfer.record.clear();
     for (const CollectedItem& item : items) {
         if (isComplex(item.kind)) {
-            const ItemKind part = item.kind == ItemKind::Complex8 ? ItemKind::Real4 : ItemKind::Real8;
+            const ItemKind part = complexPartKind(item.kind);
             const std::int32_t size = itemSize(part);
-            writeElement(program, hooks, part, item.data, size);
-            writeElement(program, hooks, part, item.data + size, size);
+            writeElement(part, item.data, size);
+            writeElement(part, item.data + size, size);
         } else {
-            const std::int32_t size = item.kind == ItemKind::Character ? item.length : itemSize(item.kind);
-            writeElement(program, hooks, item.kind, item.data, size);
+            writeElement(item.kind, item.data, elementSize(item.kind, item.length));
         }
     }
-    nextDataDescriptor(state, program, false, GResolve::Real, hooks);
+    nextDescriptor(false, ItemClass::Real);
     // With no advance, passed positions stay part of the line.
-    if (state.noAdvanceSeen && state.pendingSpaces > 0) placeText({});
-    flushRecord(unit, !state.noAdvanceSeen);
+    const EditState& state = transfer.edit;
+    if (state.noAdvanceSeen && state.pendingSpaces > 0) placeText(transfer, {});
+    flushRecord(transfer, !state.noAdvanceSeen);
 }
 
 }  // namespace io

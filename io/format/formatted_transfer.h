@@ -10,11 +10,11 @@
 
 namespace io {
 
-// READ: the first call resets the edit state; then one call per item.
+// READ: the first call starts the transfer on the unit; then one call per
+// item (`length` is a character item's length), then the end.
 void startFormattedRead(Unit& unit, const FormatProgram& program);
-void readFormattedItem(Unit& unit, const FormatProgram& program, ItemKind kind, void* address,
-                       std::int32_t length);
-void endFormattedRead(Unit& unit, const FormatProgram& program);
+void readFormattedItem(ItemKind kind, void* address, std::int32_t length);
+void endFormattedRead();
 
 // One collected output value of a WRITE.
 struct CollectedItem {
@@ -25,5 +25,8 @@ struct CollectedItem {
 
 // WRITE: edits the values and writes the record or records to the unit.
 void writeFormatted(Unit& unit, const FormatProgram& program, std::span<const CollectedItem> items);
+
+// Forgets the transfer in progress (start-up and tests).
+void resetTransfer();
 
 }  // namespace io

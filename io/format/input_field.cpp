@@ -13,18 +13,8 @@
 #include "io/record_reader.h"
 #include "io/run_time_error.h"
 #include "io/value_text.h"
-#include "platform/platform.h"
 
 namespace io {
-
-std::string& valueText() {
-    static std::string text = [] {
-        std::string s;
-        s.reserve(kValueTextSize);
-        return s;
-    }();
-    return text;
-}
 
 [[noreturn]] void raisePairingError(ItemKind kind) {
     if (kind == ItemKind::Character) raiseRunTimeError(err::CharacterPairing);
@@ -37,14 +27,7 @@ namespace {
 
 constexpr std::int32_t kMaxRadixWidth = 520;
 
-bool isRecordEnd(int c) { return c == kLineFeed || c == kCarriageReturn; }
-
 bool isRealItem(ItemKind kind) { return isReal(kind) || isComplex(kind); }
-
-// Bytes of one element: the given length for a character item.
-std::int32_t elementBytes(ItemKind kind, std::int32_t size) {
-    return kind == ItemKind::Character ? size : itemSize(kind);
-}
 
 // The text of numeric fields: room for 260 characters and the zeros that
 // may be added to them; it grows only for a wider field.
@@ -122,15 +105,15 @@ std::string_view takeNumericField(Unit& unit, EditState& state, std::int32_t w, 
 
     std::int32_t taken = 0;  // characters taken from the record
     FieldStep step = FieldStep::Next;
-    RecordBuffer& r = unit.record;
-    if (w <= kValueTextSize && r.lastIndex - r.nextIndex >= w - 1) {
-        // The whole field is in the buffer (and fits the text with its zeros).
-        const unsigned char* p = r.data.get() + r.nextIndex;
+    const std::span<const unsigned char> loaded = loadedBytes(unit);
+    if (w <= kValueTextSize && loaded.size() >= static_cast<std::size_t>(w)) {
+        // The whole field is loaded (and fits the text with its zeros).
+        const unsigned char* p = loaded.data();
         while (taken < w && kFieldClasses[p[taken]] != FieldClass::RecordEnd) {
             step = take(p[taken++]);
             if (step != FieldStep::Next) break;
         }
-        r.nextIndex += taken;
+        takeLoaded(unit, taken);
     } else {
         while (taken < w) {
             if (n + 2 > fieldText.capacity) out = fieldText.grow(n);
@@ -154,13 +137,11 @@ std::string_view takeNumericField(Unit& unit, EditState& state, std::int32_t w, 
 
 void readInteger(Unit& unit, EditState& state, const Descriptor& descriptor, ItemKind kind,
                  void* address) {
-    if (!isInteger(kind)) raisePairingError(kind);
     const std::string_view text = takeNumericField(unit, state, descriptor.w, kind, descriptor.kind);
     storeInteger(text.empty() ? 0 : convertInteger(text), kind, address);
 }
 
 void readReal(Unit& unit, EditState& state, const Descriptor& descriptor, ItemKind kind, void* address) {
-    if (!isReal(kind)) raisePairingError(kind);
     const std::string_view text = takeNumericField(unit, state, descriptor.w, kind, descriptor.kind);
     if (!text.empty()) {
         convertReal(text, state.scaleFactor, descriptor.d, kind, address);
@@ -177,9 +158,8 @@ void readReal(Unit& unit, EditState& state, const Descriptor& descriptor, ItemKi
 // the field ignored; a field that is empty or all blank is false.
 void readLogicalField(Unit& unit, EditState& state, const Descriptor& descriptor, ItemKind kind,
                       void* address) {
-    if (!isLogical(kind)) raisePairingError(kind);
-    std::string& text = valueText();
-    text.clear();
+    char letters[2];  // a point and the letter decide
+    std::size_t kept = 0;
     for (std::int32_t i = 0; i < descriptor.w; ++i) {
         const int c = nextChar(unit);
         if (isRecordEnd(c)) {
@@ -188,10 +168,10 @@ void readLogicalField(Unit& unit, EditState& state, const Descriptor& descriptor
         }
         ++state.recordCharCount;
         if (c == ',') break;
-        if ((c == ' ' || c == '\t') && text.empty()) continue;
-        if (text.size() < 2) text.push_back(static_cast<char>(c));  // a point and the letter decide
+        if ((c == ' ' || c == '\t') && kept == 0) continue;
+        if (kept < sizeof letters) letters[kept++] = static_cast<char>(c);
     }
-    storeLogical(!text.empty() && logicalValue(text), kind, address);
+    storeLogical(kept > 0 && logicalValue({letters, kept}), kind, address);
 }
 
 // A: the rightmost n characters of a wider field; a narrower field (or the
@@ -224,10 +204,7 @@ void readCharacters(Unit& unit, EditState& state, const Descriptor& descriptor,
 }
 
 int radixDigit(char c, int radix) {
-    int digit = -1;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    const int digit = radixDigitValue(c);
     return digit < radix ? digit : -1;
 }
 
@@ -261,40 +238,6 @@ void readRadix(Unit& unit, EditState& state, const Descriptor& descriptor, ItemK
     }
 }
 
-// Characters left in the current record before its LF, not counting a CR
-// just before the LF. Looks ahead without moving the position: first in the
-// buffer (loading the next chunk when it is used up), then, for a record
-// that runs on, in the file itself.
-std::int32_t charactersLeft(Unit& unit) {
-    const RecordBuffer& r = unit.record;
-    if (r.lastIndex < r.nextIndex) {
-        nextChar(unit);
-        stepBack(unit);
-    }
-    std::int32_t count = 0;
-    bool lastWasCr = false;
-    for (std::int32_t i = r.nextIndex; i <= r.lastIndex; ++i) {
-        if (r.data[i] == kLineFeed) return count - (lastWasCr ? 1 : 0);
-        lastWasCr = r.data[i] == kCarriageReturn;
-        ++count;
-    }
-    if (unit.seekable) {
-        unsigned char chunk[512];
-        std::int64_t offset = r.filePosition;
-        for (;;) {
-            const std::int64_t n = platform::readBytesAt(unit.handle, chunk, sizeof chunk, offset);
-            if (n <= 0) break;
-            for (std::int64_t i = 0; i < n; ++i) {
-                if (chunk[i] == kLineFeed) return count - (lastWasCr ? 1 : 0);
-                lastWasCr = chunk[i] == kCarriageReturn;
-                ++count;
-            }
-            offset += n;
-        }
-    }
-    return count - (lastWasCr ? 1 : 0);
-}
-
 // Q: the count goes to an integer or logical with the range check, to a real
 // as a real value, to any other item as the bytes of a 4-byte integer.
 void storeCount(std::int32_t count, ItemKind kind, void* address, std::int32_t bytes) {
@@ -317,10 +260,12 @@ void storeCount(std::int32_t count, ItemKind kind, void* address, std::int32_t b
 
 }  // namespace
 
-void readField(Unit& unit, EditState& state, const Descriptor& descriptor, ItemKind kind,
-               void* address, std::int32_t size) {
+void readField(Transfer& transfer, const Descriptor& descriptor, ItemKind kind, void* address,
+               std::int32_t size) {
+    Unit& unit = *transfer.unit;
+    EditState& state = transfer.edit;
     auto* item = static_cast<unsigned char*>(address);
-    const std::int32_t bytes = elementBytes(kind, size);
+    const std::int32_t bytes = elementSize(kind, size);
     switch (descriptor.kind) {
     case StepKind::I:
         readInteger(unit, state, descriptor, kind, address);
@@ -339,7 +284,7 @@ void readField(Unit& unit, EditState& state, const Descriptor& descriptor, ItemK
         readRadix(unit, state, descriptor, kind, item, bytes);
         return;
     case StepKind::Q:
-        storeCount(charactersLeft(unit), kind, address, bytes);
+        storeCount(charactersLeftInRecord(unit), kind, address, bytes);
         return;
     default:
         raisePairingError(kind);

@@ -1,5 +1,7 @@
 // Walking a compiled format: handing each item its data edit descriptor and
-// carrying out the control steps that stand between them.
+// keeping the position and the modes through the control steps between them.
+// What a step does to the record itself (a record end, a literal, a move
+// back) is reported to the transfer, which carries it out.
 #include <algorithm>
 #include <cstdint>
 
@@ -13,15 +15,15 @@ namespace {
 
 // The descriptor of a data step, with absent numbers at their defaults and
 // G resolved by the class of the item.
-Descriptor descriptorOf(const FormatStep& step, GResolve itemClass) {
+Descriptor descriptorOf(const FormatStep& step, ItemClass itemClass) {
     Descriptor d;
     d.kind = step.kind;
     if (step.kind == StepKind::G) {
         switch (itemClass) {
-        case GResolve::Integer: d.kind = StepKind::I; break;
-        case GResolve::Logical: d.kind = StepKind::L; break;
-        case GResolve::Character: d.kind = StepKind::A; break;
-        case GResolve::Real: break;
+        case ItemClass::Integer: d.kind = StepKind::I; break;
+        case ItemClass::Logical: d.kind = StepKind::L; break;
+        case ItemClass::Character: d.kind = StepKind::A; break;
+        case ItemClass::Real: break;
         }
     }
     d.hasW = step.w != kAbsent;
@@ -33,22 +35,26 @@ Descriptor descriptorOf(const FormatStep& step, GResolve itemClass) {
     return d;
 }
 
-void endRecord(EditState& state, const TransferHooks& hooks) {
-    hooks.endRecord(hooks.context);
+// Ends the record: the position goes back to its start.
+WalkResult recordEnds(EditState& state, std::int32_t count) {
     state.recordCharCount = 0;
     state.pendingSpaces = 0;
+    state.idleSteps = 0;
+    return {WalkStop::RecordEnd, count, {}};
 }
 
 // X, TR, TL and T: the current position is recordCharCount + pendingSpaces.
-void moveTo(EditState& state, std::int64_t target, const TransferHooks& hooks) {
+// A forward move becomes pending; a backward one is the transfer's to make.
+std::int32_t moveTo(EditState& state, std::int64_t target) {
     target = std::clamp<std::int64_t>(target, 0, INT32_MAX);
     if (target >= state.recordCharCount) {
         state.pendingSpaces = static_cast<std::int32_t>(target - state.recordCharCount);
-        return;
+        return 0;
     }
-    hooks.moveBack(hooks.context, state.recordCharCount - static_cast<std::int32_t>(target));
+    const std::int32_t back = state.recordCharCount - static_cast<std::int32_t>(target);
     state.recordCharCount = static_cast<std::int32_t>(target);
     state.pendingSpaces = 0;
+    return back;
 }
 
 // Groups that hold no data edit descriptor may repeat 2147483647 times, nested
@@ -56,29 +62,39 @@ void moveTo(EditState& state, std::int64_t target, const TransferHooks& hooks) {
 // record end is stopped with an error instead of running for ages.
 constexpr std::int64_t kMaxIdleSteps = std::int64_t{1} << 24;
 
-// Runs steps from state.nextStep until a data step (true) or a stop (false).
-bool fetch(EditState& state, const FormatProgram& program, bool itemWaiting, GResolve itemClass,
-           const TransferHooks& hooks) {
-    std::int64_t idleSteps = 0;
+}  // namespace
+
+void resetEditState(EditState& state, bool input, bool blanksAreZeros) {
+    state = EditState{};
+    state.input = input;
+    state.blanksAreZeros = blanksAreZeros;
+}
+
+void repeatDescriptor(EditState& state, const FormatProgram& program, ItemClass itemClass) {
+    // A G is resolved anew for this item.
+    state.current = descriptorOf(program.steps[static_cast<std::size_t>(state.nextStep - 1)], itemClass);
+}
+
+WalkResult walkSteps(EditState& state, const FormatProgram& program, bool itemWaiting, ItemClass itemClass) {
     for (;;) {
-        if (++idleSteps > kMaxIdleSteps) raiseRunTimeError(err::FormatRunaway);
+        if (++state.idleSteps > kMaxIdleSteps) raiseRunTimeError(err::FormatRunaway);
         std::int32_t index = state.nextStep++;
         const FormatStep& step = program.steps[static_cast<std::size_t>(index)];
         if (isDataStep(step.kind)) {
             state.current = descriptorOf(step, itemClass);
             state.hasCurrent = true;
             state.repeatCounter = step.repeat == kAbsent ? 0 : step.repeat;
-            return true;
+            return {WalkStop::Data, 0, {}};
         }
         const std::int64_t position = std::int64_t{state.recordCharCount} + state.pendingSpaces;
+        std::int32_t back = 0;
         switch (step.kind) {
         case StepKind::Literal:
-            if (hooks.input) raiseRunTimeError(err::LiteralOnInput);
-            hooks.placeLiteral(hooks.context, program.literal(step));
-            break;
-        case StepKind::MoveRight: moveTo(state, position + step.w, hooks); break;
-        case StepKind::MoveLeft: moveTo(state, position - step.w, hooks); break;
-        case StepKind::TabTo: moveTo(state, std::int64_t{step.w} - 1, hooks); break;
+            if (state.input) raiseRunTimeError(err::LiteralOnInput);
+            return {WalkStop::Literal, 0, program.literal(step)};
+        case StepKind::MoveRight: back = moveTo(state, position + step.w); break;
+        case StepKind::MoveLeft: back = moveTo(state, position - step.w); break;
+        case StepKind::TabTo: back = moveTo(state, std::int64_t{step.w} - 1); break;
         case StepKind::Scale: state.scaleFactor = step.w; break;
         case StepKind::GroupOpen: {
             GroupEntry& g = state.groups[state.groupDepth++];
@@ -92,14 +108,9 @@ bool fetch(EditState& state, const FormatProgram& program, bool itemWaiting, GRe
             else --state.groupDepth;
             break;
         }
-        case StepKind::RecordEnd: {
-            std::int32_t times = std::max(step.repeat, 1);
-            for (std::int32_t i = 0; i < times; ++i) endRecord(state, hooks);
-            idleSteps = 0;
-            break;
-        }
+        case StepKind::RecordEnd: return recordEnds(state, std::max(step.repeat, 1));
         case StepKind::Colon:
-            if (!itemWaiting) return false;
+            if (!itemWaiting) return {WalkStop::NoData, 0, {}};
             break;
         case StepKind::NoAdvance:
             if (!itemWaiting) state.noAdvanceSeen = true;
@@ -111,47 +122,18 @@ bool fetch(EditState& state, const FormatProgram& program, bool itemWaiting, GRe
         case StepKind::End:
             if (!itemWaiting || step.reversion == kAbsent) {
                 --state.nextStep;  // a later fetch meets the end again
-                return false;
+                return {WalkStop::NoData, 0, {}};
             }
-            endRecord(state, hooks);
-            idleSteps = 0;
             state.nextStep = step.reversion;
-            break;
+            return recordEnds(state, 1);
         case StepKind::Fault:
             --state.nextStep;
             raiseRunTimeError(step.error);
         default:
             break;
         }
+        if (back > 0) return {WalkStop::MoveBack, back, {}};
     }
-}
-
-}  // namespace
-
-EditState& editState() {
-    static EditState state;
-    return state;
-}
-
-void resetEditState(EditState& state, bool blanksAreZeros) {
-    state = EditState{};
-    state.blanksAreZeros = blanksAreZeros;
-}
-
-bool nextDataDescriptor(EditState& state, const FormatProgram& program, bool itemWaiting,
-                        GResolve itemClass, const TransferHooks& hooks) {
-    bool found;
-    if (--state.repeatCounter > 0) {
-        // The current descriptor applies again; a G is resolved for this item.
-        const FormatStep& step = program.steps[static_cast<std::size_t>(state.nextStep - 1)];
-        state.current = descriptorOf(step, itemClass);
-        found = true;
-    } else {
-        found = fetch(state, program, itemWaiting, itemClass, hooks);
-    }
-    // Positioning after the last item does not lengthen the record.
-    if (!itemWaiting && !state.noAdvanceSeen) state.pendingSpaces = 0;
-    return found;
 }
 
 }  // namespace io

@@ -1,6 +1,7 @@
 // The integer rule: [sign] digits, or [sign] [radix] "#" radix-digits.
 #include <cstring>
 
+#include "io/characters.h"
 #include "io/error_numbers.h"
 #include "io/number/convert.h"
 #include "io/run_time_error.h"
@@ -11,16 +12,6 @@ namespace {
 
 constexpr std::uint64_t kLargestInteger = 2147483647;
 constexpr std::uint64_t kLargestUnsigned = 4294967295;
-constexpr char kCtrlZ = 26;
-
-// The value of a radix digit: 0..9, then letters of either case 10..35; -1
-// for a character that is no digit.
-int radixDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
-    return -1;
-}
 
 // The digits after "#", up to the end of the text or a NUL.
 std::uint64_t radixValue(std::string_view digits, std::uint64_t radix) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "io/console/console_writer.h"
+#include "io/console/stop.h"
 #include "io/statement.h"
 #include "tests/support/io_test.h"
 

@@ -1,6 +1,7 @@
 // Runs a program with its standard handles redirected and collects what it wrote.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,21 @@ struct RunResult {
 RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& directory, const std::string& stdinBytes);
 
+// Marks a standard handle that the program starts with closed.
+inline constexpr int kClosedHandle = -1;
+
+// Runs `program` with `arguments` in `directory`, its handles 0, 1 and 2 being
+// the caller's open descriptors in `handles` (or closed). A run that has not
+// ended after `seconds` is killed. Returns the exit status, or -1 when the
+// program did not exit normally (killed, or ended by a signal).
+int runWithHandles(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& directory, std::array<int, 3> handles, int seconds = 120);
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
+
+// The bytes with CR, LF and other control bytes spelled out, for messages.
+std::string printable(const std::string& bytes);
 
 // A fresh empty directory under the system's temporary folder.
 std::string makeTempDirectory();

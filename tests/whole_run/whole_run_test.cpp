@@ -14,6 +14,7 @@
 
 namespace {
 
+using testsupport::printable;
 using testsupport::readFile;
 
 std::vector<std::string> readArguments(const std::string& path) {
@@ -24,17 +25,6 @@ std::vector<std::string> readArguments(const std::string& path) {
         arguments.push_back(text.substr(start, nl - start));
     }
     return arguments;
-}
-
-std::string printable(const std::string& bytes) {
-    std::string s;
-    for (unsigned char c : bytes) {
-        if (c == '\r') s += "\\r";
-        else if (c == '\n') s += "\\n";
-        else if (c < 32 || c > 126) s += "\\x" + std::to_string(c);
-        else s += static_cast<char>(c);
-    }
-    return s;
 }
 
 class WholeRun : public testing::TestWithParam<const char*> {};

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "tests/windows/test_folder.h"
 
 namespace {
 
@@ -18,15 +19,8 @@ using platform::OpenAccess;
 
 class WindowsPlatform : public testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("ketlap_platform_" + std::to_string(platform::processId()) + "_" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
-    }
     void TearDown() override {
         for (int handle : opened) platform::closeFile(handle);
-        std::filesystem::remove_all(folder);
     }
 
     std::string pathOf(const std::string& name) const { return (folder / name).string(); }
@@ -49,7 +43,8 @@ protected:
         close(handle);
     }
 
-    std::filesystem::path folder;
+    windows_test::TestFolder testFolder;
+    const std::filesystem::path& folder = testFolder.path;
     std::vector<int> opened;
 };
 

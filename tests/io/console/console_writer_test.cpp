@@ -167,24 +167,44 @@ int withStandardOutput(int fd, const std::function<void()>& work) {
     return raised;
 }
 
+// Whatever keeps a record or its line end from standard output is an error:
+// the record is lost, and saying nothing would pass it for written.
 TEST_F(ConsoleWriter, WriteFailures) {
     platform::prepareStandardHandles();  // a closed pipe must not kill the test
 
     const int full = open("/dev/full", O_WRONLY);
     ASSERT_GE(full, 0);
-    EXPECT_EQ(withStandardOutput(full, [] { record(" ABC"); }), io::err::DiskFull);
-    io::resetConsoleWriter();
-    EXPECT_EQ(withStandardOutput(full, [] { record("1"); }), 0);  // only a sequence: not examined
-    io::resetConsoleWriter();
-    EXPECT_EQ(withStandardOutput(full, [] { record("1", false); io::closeConsoleLine(); }), 0);
-    close(full);
-
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
-    close(ends[0]);
-    io::resetConsoleWriter();
-    EXPECT_EQ(withStandardOutput(ends[1], [] { record(" ABC"); }), 0);  // a closed pipe is ignored
+    close(ends[0]);  // the reader has gone
+    const int readOnly = open("/dev/null", O_RDONLY);
+    ASSERT_GE(readOnly, 0);
+
+    struct Case {
+        const char* what;
+        int handle;
+        bool lineOpen;  // a record was written to the working output first
+        std::function<void()> work;
+        int expected;
+    };
+    const Case cases[] = {
+        {"characters, disk full", full, false, [] { record(" ABC"); }, io::err::DiskFull},
+        {"carriage control alone, disk full", full, false, [] { record("1"); }, io::err::DiskFull},
+        {"the closing line end, disk full", full, true, [] { io::closeConsoleLine(); }, io::err::DiskFull},
+        {"characters, reader gone", ends[1], false, [] { record(" ABC"); }, io::err::OutputRefused},
+        {"characters, handle not writable", readOnly, false, [] { record(" ABC"); }, io::err::OutputRefused},
+        {"the prompt is not examined", full, true, [] { io::writeRawText("prompt? "); }, 0},
+    };
+    for (const Case& c : cases) {
+        io::resetConsoleWriter();
+        if (c.lineOpen) {
+            EXPECT_EQ(captured([] { record(" ABC"); }), "ABC");
+        }
+        EXPECT_EQ(withStandardOutput(c.handle, c.work), c.expected) << c.what;
+    }
+    close(full);
     close(ends[1]);
+    close(readOnly);
 
 #ifdef MFD_ALLOW_SEALING
     // A write-sealed file refuses every write.

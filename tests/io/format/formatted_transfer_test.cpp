@@ -77,8 +77,8 @@ std::int32_t readStatement(Unit& unit, std::string_view format, std::initializer
     compileFormat(format, program);
     try {
         startFormattedRead(unit, program);
-        for (const Item& item : items) readFormattedItem(unit, program, item.kind, item.address, item.length);
-        endFormattedRead(unit, program);
+        for (const Item& item : items) readFormattedItem(item.kind, item.address, item.length);
+        endFormattedRead();
     } catch (const IoCondition& c) {
         return c.number;
     }
@@ -188,6 +188,10 @@ TEST(FormattedRead, PairingAndFormatFaults) {
         FileUnit f(file, platform::OpenAccess::Read);
         unsigned char item[16] = {};
         EXPECT_EQ(readStatement(f.unit, c.format, {{c.kind, item, 5}}), c.error) << c.format;
+        if (c.error >= err::CharacterPairing && c.error <= err::LogicalPairing) {
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(item), sizeof item), std::string(sizeof item, '\0'))
+                << c.format << ": the item is left as it was";
+        }
     }
 }
 

@@ -27,6 +27,13 @@ Descriptor field(StepKind kind, int w = 0, int d = 1) {
     return desc;
 }
 
+// A transfer reading the unit's current record from its start.
+io::Transfer transferOn(io::Unit& unit) {
+    io::Transfer transfer;
+    transfer.unit = &unit;
+    return transfer;
+}
+
 template <typename T>
 std::string bytesOf(T value) {
     return std::string(reinterpret_cast<const char*>(&value), sizeof value);
@@ -54,7 +61,8 @@ struct Result {
 
 Result readOne(const FieldCase& c, std::int32_t bufferSize = 1024) {
     TempUnit t(c.text, bufferSize);
-    io::EditState state;
+    io::Transfer transfer = transferOn(t.unit);
+    io::EditState& state = transfer.edit;
     state.blanksAreZeros = c.blanksAreZeros;
     state.scaleFactor = c.scaleFactor;
     const std::int32_t size = c.kind == ItemKind::Character ? static_cast<std::int32_t>(c.expected.size())
@@ -63,7 +71,7 @@ Result readOne(const FieldCase& c, std::int32_t bufferSize = 1024) {
     std::memset(item, kFill, sizeof item);
     int outcome = 0;
     try {
-        io::readField(t.unit, state, c.desc, c.kind, item, size);
+        io::readField(transfer, c.desc, c.kind, item, size);
     } catch (const io::IoCondition& condition) {
         outcome = condition.endOfFile ? kEof : condition.number;
         if (condition.endOfFile) {
@@ -91,7 +99,6 @@ const FieldCase kFieldCases[] = {
     {"I into one byte", "-128\n", field(StepKind::I, 4), ItemKind::Integer1, bytesOf<std::int8_t>(-128), 0, "\n"},
     {"I out of range", "128\n", field(StepKind::I, 3), ItemKind::Integer1, std::string(1, static_cast<char>(kFill)), 6100, "\n"},
     {"I not an integer", "12.5\n", field(StepKind::I, 4), ItemKind::Integer4, kUntouched4, 6101, "\n"},
-    {"I on a real item", "12\n", field(StepKind::I, 2), ItemKind::Real4, kUntouched4, 6206, "12\n"},
     {"Ctrl-Z is end of file", "1\x1a" "2\n", field(StepKind::I, 3), ItemKind::Integer4, kUntouched4, kEof, "2\n"},
     {"F lone minus", "  -  \n", field(StepKind::F, 5, 1), ItemKind::Real4, bytesOf(-0.0f), 0, "\n", 5},
     {"F lone point", "    .\n", field(StepKind::F, 5, 1), ItemKind::Real4, bytesOf(0.0f), 0, "\n", 5},
@@ -104,7 +111,6 @@ const FieldCase kFieldCases[] = {
     {"E blanks as zeros in the exponent, BZ", "1.5E 1 \n", field(StepKind::E, 7, 1), ItemKind::Real8, bytesOf(1.5e10), 0, "\n", 7, true},
     {"E blank after exponent letter, BN", "1.5E 1 \n", field(StepKind::E, 7, 1), ItemKind::Real8, bytesOf(15.0), 0, "\n", 7},
     {"F wider than the scratch text", kZeros297 + "1.5\n", field(StepKind::F, 300, 0), ItemKind::Real4, bytesOf(1.5f), 0, "\n", 300},
-    {"F on an integer item", "1.5\n", field(StepKind::F, 3, 0), ItemKind::Integer4, kUntouched4, 6207, "1.5\n"},
     // Z, O, B
     {"Z default width", "1F\n", field(StepKind::Z), ItemKind::Integer4, bytesOf(0x1F), 0, "\n"},
     {"Z fills the bytes", "FF\n", field(StepKind::Z, 2), ItemKind::Integer1, bytesOf<std::uint8_t>(0xFF), 0, "\n"},
@@ -129,7 +135,6 @@ const FieldCase kFieldCases[] = {
     {"L blank field is false", "   \n", field(StepKind::L, 3), ItemKind::Logical4, bytesOf(0), 0, "\n"},
     {"L empty field is false", "\n", field(StepKind::L, 3), ItemKind::Logical4, bytesOf(0), 0, "\n"},
     {"L bad value", "yes\n", field(StepKind::L, 3), ItemKind::Logical4, kUntouched4, 6507, "\n"},
-    {"L on an integer", "T\n", field(StepKind::L, 1), ItemKind::Integer4, kUntouched4, 6207, "T\n"},
     // A
     {"A 2 from ==", "==\n", field(StepKind::A), ItemKind::Character, "==", 0, "\n", 2},
     {"A 2 from =", "=\n", field(StepKind::A), ItemKind::Character, "= ", 0, "\n", 1},
@@ -173,10 +178,10 @@ TEST(InputField, PadNoReportsAShortRecordExceptOnTheConsole) {
     const Descriptor a = field(StepKind::A);
     TempUnit t("ab\n");
     t.unit.pad = false;
-    io::EditState state;
+    io::Transfer transfer = transferOn(t.unit);
     char item[4];
     try {
-        io::readField(t.unit, state, a, ItemKind::Character, item, 4);
+        io::readField(transfer, a, ItemKind::Character, item, 4);
         ADD_FAILURE() << "no error";
     } catch (const io::IoCondition& condition) {
         EXPECT_EQ(condition.number, 6601);
@@ -186,7 +191,8 @@ TEST(InputField, PadNoReportsAShortRecordExceptOnTheConsole) {
     TempUnit console("ab\n");
     console.unit.pad = false;
     console.unit.kind = io::RecordKind::Console;
-    io::readField(console.unit, state, a, ItemKind::Character, item, 4);
+    io::Transfer onConsole = transferOn(console.unit);
+    io::readField(onConsole, a, ItemKind::Character, item, 4);
     EXPECT_EQ(std::string(item, 4), "ab  ");
 }
 
@@ -195,15 +201,15 @@ TEST(InputField, FieldsAcrossBufferLoads) {
     // the fields read on into the next load.
     const std::string record = "12345678901234567890";
     TempUnit t(record + "\r\nrest\n", 8);
-    io::EditState state;
+    io::Transfer transfer = transferOn(t.unit);
     std::int32_t count = 0, a = 0, b = 0;
-    io::readField(t.unit, state, field(StepKind::I, 3), ItemKind::Integer4, &a, 4);
-    io::readField(t.unit, state, field(StepKind::Q), ItemKind::Integer4, &count, 4);
-    io::readField(t.unit, state, field(StepKind::I, 9), ItemKind::Integer4, &b, 4);
+    io::readField(transfer, field(StepKind::I, 3), ItemKind::Integer4, &a, 4);
+    io::readField(transfer, field(StepKind::Q), ItemKind::Integer4, &count, 4);
+    io::readField(transfer, field(StepKind::I, 9), ItemKind::Integer4, &b, 4);
     EXPECT_EQ(a, 123);
     EXPECT_EQ(count, 17);
     EXPECT_EQ(b, 456789012);
-    EXPECT_EQ(state.recordCharCount, 12);
+    EXPECT_EQ(transfer.edit.recordCharCount, 12);
 }
 
 }  // namespace

@@ -25,16 +25,23 @@ struct Trace {
     }
 };
 
-void traceEndRecord(void* c) { static_cast<Trace*>(c)->add("/"); }
-void traceLiteral(void* c, std::string_view t) { static_cast<Trace*>(c)->add("lit:" + std::string(t)); }
-void traceMoveBack(void* c, std::int32_t n) { static_cast<Trace*>(c)->add("back:" + std::to_string(n)); }
+// The actions of the control steps, as the walker hands them to a transfer.
+void onRecordEnd(Trace& t) { t.add("/"); }
+void onLiteral(Trace& t, std::string_view text) { t.add("lit:" + std::string(text)); }
+void onMoveBack(Trace& t, std::int32_t n) { t.add("back:" + std::to_string(n)); }
 
-GResolve classOf(char item) {
+// A transfer that takes no action.
+struct Silent {};
+void onRecordEnd(Silent&) {}
+void onLiteral(Silent&, std::string_view) {}
+void onMoveBack(Silent&, std::int32_t) {}
+
+ItemClass classOf(char item) {
     switch (item) {
-    case 'i': return GResolve::Integer;
-    case 'l': return GResolve::Logical;
-    case 'c': return GResolve::Character;
-    default: return GResolve::Real;
+    case 'i': return ItemClass::Integer;
+    case 'l': return ItemClass::Logical;
+    case 'c': return ItemClass::Character;
+    default: return ItemClass::Real;
     }
 }
 
@@ -46,12 +53,11 @@ std::string walk(std::string_view format, std::string_view items, bool input, Ed
     FormatProgram program;
     compileFormat(format, program);
     Trace trace;
-    TransferHooks hooks{input, &trace, traceEndRecord, traceLiteral, traceMoveBack};
     EditState state;
-    resetEditState(state, false);
+    resetEditState(state, input, false);
     try {
         for (char item : items) {
-            if (!nextDataDescriptor(state, program, true, classOf(item), hooks)) {
+            if (!nextDataDescriptor(state, program, true, classOf(item), trace)) {
                 trace.add("stop");
                 return trace.text;
             }
@@ -61,7 +67,7 @@ std::string walk(std::string_view format, std::string_view items, bool input, Ed
             state.pendingSpaces = 0;
         }
         trace.add("end:");
-        const bool found = nextDataDescriptor(state, program, false, GResolve::Real, hooks);
+        const bool found = nextDataDescriptor(state, program, false, ItemClass::Real, trace);
         trace.add(found ? kindName(state.current.kind) : "stop");
     } catch (const IoCondition& c) {
         trace.add("error:" + std::to_string(c.number));
@@ -156,32 +162,32 @@ TEST(WalkFormat, TrailingPositioningAddsNothingUnlessNoAdvance) {
 TEST(WalkFormat, ModesAndScaleFactor) {
     FormatProgram program;
     compileFormat("(-2P,SP,BZ,F5.1,S,BN,3P,F5.1)", program);
-    TransferHooks hooks{true, nullptr, nullptr, nullptr, nullptr};
+    Silent none;
     EditState state;
-    resetEditState(state, false);
-    ASSERT_TRUE(nextDataDescriptor(state, program, true, GResolve::Real, hooks));
+    resetEditState(state, true, false);
+    ASSERT_TRUE(nextDataDescriptor(state, program, true, ItemClass::Real, none));
     EXPECT_EQ(state.scaleFactor, -2);
     EXPECT_TRUE(state.plusSigns);
     EXPECT_TRUE(state.blanksAreZeros);
-    ASSERT_TRUE(nextDataDescriptor(state, program, true, GResolve::Real, hooks));
+    ASSERT_TRUE(nextDataDescriptor(state, program, true, ItemClass::Real, none));
     EXPECT_EQ(state.scaleFactor, 3);
     EXPECT_FALSE(state.plusSigns);
     EXPECT_FALSE(state.blanksAreZeros);
 
     // absent numbers take their defaults; a written one is marked
     compileFormat("(A,E9.3D3,I4.2)", program);
-    resetEditState(state, true);
+    resetEditState(state, true, true);
     EXPECT_TRUE(state.blanksAreZeros);
-    ASSERT_TRUE(nextDataDescriptor(state, program, true, GResolve::Character, hooks));
+    ASSERT_TRUE(nextDataDescriptor(state, program, true, ItemClass::Character, none));
     EXPECT_EQ(state.current.w, 0);
     EXPECT_FALSE(state.current.hasW);
     EXPECT_EQ(state.current.d, 1);
     EXPECT_EQ(state.current.e, 2);
-    ASSERT_TRUE(nextDataDescriptor(state, program, true, GResolve::Real, hooks));
+    ASSERT_TRUE(nextDataDescriptor(state, program, true, ItemClass::Real, none));
     EXPECT_EQ(state.current.kind, StepKind::E);
     EXPECT_EQ(state.current.e, 3);
     EXPECT_TRUE(state.current.exponentD);
-    ASSERT_TRUE(nextDataDescriptor(state, program, true, GResolve::Integer, hooks));
+    ASSERT_TRUE(nextDataDescriptor(state, program, true, ItemClass::Integer, none));
     EXPECT_EQ(state.current.w, 4);
     EXPECT_EQ(state.current.d, 2);
     EXPECT_TRUE(state.current.hasD);

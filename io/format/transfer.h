@@ -1,0 +1,29 @@
+// The formatted statement in progress: what its driver, the format walker and
+// the field editors share. One statement executes at a time, so the layer
+// keeps one, reset when a formatted READ or WRITE starts executing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "io/format/edit_state.h"
+#include "io/format/format_program.h"
+#include "io/unit.h"
+
+namespace io {
+
+struct Transfer {
+    Unit* unit = nullptr;
+    const FormatProgram* program = nullptr;
+    EditState edit;              // position, modes and descriptor; edit.input is the direction
+    std::int64_t readStart = 0;  // READ: where it began in the file
+    std::string record;          // WRITE: the record being built; edit.recordCharCount is its cursor
+};
+
+// The actions of the control steps that the walker passes on its way.
+void onRecordEnd(Transfer& transfer);
+void onLiteral(Transfer& transfer, std::string_view text);
+void onMoveBack(Transfer& transfer, std::int32_t count);
+
+}  // namespace io
