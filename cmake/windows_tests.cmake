@@ -82,6 +82,11 @@ set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)
 set_target_properties(ketlap_tests PROPERTIES CROSSCOMPILING_EMULATOR ${KETLAP_WINE_RUN})
 add_test(NAME ketlap_tests COMMAND ketlap_tests)
 
+# The shipped example prints the bytes the Linux build prints.
+add_test(NAME shipped_example
+  COMMAND sh -c "'${KETLAP_UNDER_WINE}' data.txt | cmp - '${CMAKE_SOURCE_DIR}/tests/windows/example_totals.txt'"
+  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/examples)
+
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME whole_run_fixtures
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/run_fixtures.py ${KETLAP_UNDER_WINE}
@@ -94,5 +99,5 @@ if(EXISTS ${KETLAP_CONFORMANCE_CASES}/run_cases.py)
             ${KETLAP_CONFORMANCE_CASES} ${CMAKE_SOURCE_DIR}/tests/windows/known_differences.txt)
   set_tests_properties(conformance_sample PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 1800)
 endif()
-set_tests_properties(ketlap_tests whole_run_fixtures PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900)
+set_tests_properties(ketlap_tests shipped_example whole_run_fixtures PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900)
   set_tests_properties(conformance_sample PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 1800)
