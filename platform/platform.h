@@ -85,6 +85,10 @@ std::string programFileName();
 // none where the arguments arrive already split.
 std::optional<std::string> commandLineText();
 
+// Whether the byte begins a double-byte character in the system's ANSI code
+// page (never where text is not kept in such a code page).
+bool isLeadByte(unsigned char byte);
+
 // The name under which the system opens its null device.
 const char* nullDeviceName();
 

@@ -185,6 +185,8 @@ std::string programFileName() {
 
 std::optional<std::string> commandLineText() { return std::nullopt; }
 
+bool isLeadByte(unsigned char) { return false; }
+
 const char* nullDeviceName() { return "/dev/null"; }
 
 void exitProcess(int status) { std::exit(status); }

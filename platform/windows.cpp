@@ -278,6 +278,8 @@ std::optional<std::string> commandLineText() {
     return narrowText(text, lstrlenW(text));
 }
 
+bool isLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte); }
+
 const char* nullDeviceName() { return "NUL"; }
 
 void exitProcess(int status) { std::exit(status); }

@@ -28,7 +28,9 @@ std::size_t splitProgramName(std::string_view text, std::string& name) {
 
 }  // namespace
 
-ArgumentList splitCommandLine(std::string_view text) {
+ArgumentList splitCommandLine(std::string_view text) { return splitCommandLine(text, platform::isLeadByte); }
+
+ArgumentList splitCommandLine(std::string_view text, LeadByteTest isLeadByte) {
     ArgumentList list;
     list.arguments.emplace_back();
     std::size_t i = splitProgramName(text, list.arguments[0]);
@@ -38,6 +40,11 @@ ArgumentList splitCommandLine(std::string_view text) {
         std::string argument;
         bool quoted = false;
         while (i < text.size() && (quoted || !isBlank(text[i]))) {
+            if (isLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) {
+                argument.append(text.substr(i, 2));
+                i += 2;
+                continue;
+            }
             std::size_t backslashes = 0;
             while (i < text.size() && text[i] == '\\') {
                 ++backslashes;

@@ -16,7 +16,14 @@ struct ArgumentList {
 // program's home platform: argument 0 ends at its closing quote (when it
 // begins with one) or at the first blank or tab; later arguments honour
 // double quotes and backslashes before them.
+// A double-byte character (a lead byte of the system's ANSI code page and
+// the byte after it) is copied whole and never acts as a quote, backslash,
+// blank or tab.
 ArgumentList splitCommandLine(std::string_view text);
+
+// The same with the lead bytes of another code page.
+using LeadByteTest = bool (*)(unsigned char);
+ArgumentList splitCommandLine(std::string_view text, LeadByteTest isLeadByte);
 
 // The argument vector as the system hands it over, already split. With no
 // arguments at all, the program's own file name is argument 0.

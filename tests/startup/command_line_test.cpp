@@ -37,6 +37,22 @@ TEST(SplitCommandLine, QuotingAndBackslashRules) {
     }
 }
 
+TEST(SplitCommandLine, DoubleByteCharactersAreCopiedWhole) {
+    // Lead bytes as in Shift JIS, where a second byte may be a backslash.
+    auto shiftJisLead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
+    const SplitCase cases[] = {
+        {"\x95\\\"a b\"", {"\x95\\a b"}},      // the backslash is a second byte: the quote still quotes
+        {"\"\x95\\\" c", {"\x95\\", "c"}},      // ... and still closes
+        {"\x95\\\\\"a\"", {"\x95\\\"a"}},    // one real backslash escapes the quote
+        {"a\x95", {"a\x95"}},                     // a lead byte at the very end
+    };
+    for (const SplitCase& c : cases) {
+        startup::ArgumentList list = splitCommandLine(std::string("prog ") + c.text, shiftJisLead);
+        std::vector<std::string> got(list.arguments.begin() + 1, list.arguments.end());
+        EXPECT_EQ(got, c.arguments) << "command line: " << c.text;
+    }
+}
+
 TEST(SplitCommandLine, ProgramNameRules) {
     // A quoted program path keeps its blanks and does not disturb argument 1.
     startup::ArgumentList quoted = splitCommandLine("\"C:\\my dir\\ketlap.exe\" data.txt");
