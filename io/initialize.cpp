@@ -1,10 +1,10 @@
 #include "io/initialize.h"
 
 #include "io/console/console_writer.h"
+#include "io/errors/termination.h"
 #include "io/format/formatted_transfer.h"
 #include "io/statement.h"
-#include "io/termination.h"
-#include "io/units.h"
+#include "io/units/units.h"
 
 namespace io {
 

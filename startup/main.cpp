@@ -1,8 +1,8 @@
 // Process entry: prepare the standard handles, take the arguments, start the
 // record input/output layer and run the summation.
+#include "io/errors/termination.h"
 #include "io/initialize.h"
-#include "io/termination.h"
-#include "io/units.h"
+#include "io/units/units.h"
 #include "ketlap/summation.h"
 #include "platform/platform.h"
 #include "startup/command_line.h"

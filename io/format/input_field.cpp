@@ -7,11 +7,11 @@
 #include <memory>
 #include <string_view>
 
-#include "io/error_numbers.h"
+#include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
 #include "io/logical_value.h"
 #include "io/number/convert.h"
-#include "io/record_reader.h"
-#include "io/run_time_error.h"
+#include "io/records/record_reader.h"
 #include "io/value_text.h"
 
 namespace io {

@@ -2,10 +2,10 @@
 // single-precision item one more rounding to single precision.
 #include <cstring>
 
-#include "io/error_numbers.h"
+#include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
 #include "io/number/convert.h"
 #include "io/number/parse_decimal.h"
-#include "io/run_time_error.h"
 
 namespace io {
 

@@ -33,8 +33,7 @@ TEST_P(WholeRun, MatchesExpectedBytes) {
     std::string fixture = std::string(KETLAP_FIXTURES) + "/" + GetParam();
     std::string work = testsupport::makeTempDirectory();
     ASSERT_FALSE(work.empty());
-    std::string copy = "cp -a '" + fixture + "/input/.' '" + work + "'";
-    ASSERT_EQ(std::system(copy.c_str()), 0);
+    testsupport::copyDirectoryContents(fixture + "/input", work);
 
     testsupport::RunResult run = testsupport::runProgram(
         KETLAP_BINARY, readArguments(fixture + "/args"), work, readFile(fixture + "/stdin"));
