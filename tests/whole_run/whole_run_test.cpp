@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "total_overflows", "missing_header", "header_end_is_last_line",
                     "list_directed_class_table", "bad_class_table_value", "err_device_cannot_be_read",
                     "long_missing_name_is_not_cut", "tab_beyond_record_end", "con_ctrl_z_is_ordinary",
-                    "format_ending_in_dollar"),
+                    "format_ending_in_dollar", "help_option", "file_named_help"),
     [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
