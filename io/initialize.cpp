@@ -1,3 +1,5 @@
+// Start-up of the record input/output layer: every part starts afresh and
+// the exit-time actions are handed to the end of the run.
 #include "io/initialize.h"
 
 #include "io/console/console_writer.h"

@@ -1,3 +1,5 @@
+// The 80-bit arithmetic of decimal-to-binary conversion: exact digit
+// strings, table products and the rounding to double precision.
 #include "io/number/real80.h"
 
 #include <bit>

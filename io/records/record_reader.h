@@ -2,6 +2,9 @@
 //
 // A record ends at CR or LF; moving to the next record skips through the LF.
 // The last line of an input is a record whether or not it ends with a LF.
+// The field editors take the current record's characters only through the
+// calls here (nextChar and stepBack, or the view of the loaded bytes), never
+// through the buffer itself.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Handing a finished output record to the console or to a file.
 #include "io/records/record_writer.h"
 
 #include "io/console/console_writer.h"
