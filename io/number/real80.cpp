@@ -33,6 +33,12 @@ double doubleFromBits(std::uint64_t bits) {
 
 }  // namespace
 
+Real80 real80FromInteger(std::uint64_t value) {
+    if (value == 0) return zero(false);
+    const int shift = 16 + std::countl_zero(value);
+    return Real80{false, static_cast<std::uint16_t>(kReal80Bias + 79 - shift), static_cast<Mantissa80>(value) << shift};
+}
+
 Real80 digitsToReal80(const std::uint8_t* digits, int count) {
     // Up to 19 digits fit in 64 bits; the rest (at most 24 in all) in 80.
     const int head = count < 19 ? count : 19;

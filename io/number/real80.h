@@ -26,6 +26,9 @@ inline constexpr Mantissa80 kMantissaMask = (static_cast<Mantissa80>(1) << 80) -
 
 enum class RealStatus : std::uint8_t { Fine, Overflow, Underflow, NoDigits };
 
+// The integer exactly, normalized; 0 for zero.
+Real80 real80FromInteger(std::uint64_t value);
+
 // The decimal integer written by `count` digits (each 0..9, the last may be
 // 10), exactly. At most 24 digits, so the value fits in 80 bits.
 Real80 digitsToReal80(const std::uint8_t* digits, int count);
