@@ -71,23 +71,17 @@ Real80 multiplyReal80(const Real80& a, const Real80& b) {
         if (b.mantissa == 0) return zero(negative);
     }
 
-    // The product divided by 2^64, leaving out the partial products that lie
-    // wholly below that: only pieces with i + j >= 4 are summed, column by
-    // column (column c holds the products with i + j = 4 + c; each fits in
-    // 35 bits).
-    const std::uint64_t alo = static_cast<std::uint64_t>(a.mantissa);
-    const std::uint64_t blo = static_cast<std::uint64_t>(b.mantissa);
-    const std::uint64_t a0 = alo & 0xFFFF, a1 = (alo >> 16) & 0xFFFF, a2 = (alo >> 32) & 0xFFFF,
-                        a3 = alo >> 48, a4 = static_cast<std::uint64_t>(a.mantissa >> 64) & 0xFFFF;
-    const std::uint64_t b0 = blo & 0xFFFF, b1 = (blo >> 16) & 0xFFFF, b2 = (blo >> 32) & 0xFFFF,
-                        b3 = blo >> 48, b4 = static_cast<std::uint64_t>(b.mantissa >> 64) & 0xFFFF;
-    const std::uint64_t c0 = a0 * b4 + a1 * b3 + a2 * b2 + a3 * b1 + a4 * b0;
-    const std::uint64_t c1 = a1 * b4 + a2 * b3 + a3 * b2 + a4 * b1;
-    const std::uint64_t c2 = a2 * b4 + a3 * b3 + a4 * b2;
-    const std::uint64_t c3 = a3 * b4 + a4 * b3;
-    const std::uint64_t c4 = a4 * b4;
-    Wide sum = (static_cast<Wide>(c4) << 64) + (static_cast<Wide>(c3) << 48) +
-               (static_cast<Wide>(c2) << 32) + (static_cast<Wide>(c1) << 16) + c0;
+    // The product divided by 2^64, leaving out the 16-bit partial products
+    // a_i * b_j that lie wholly below that (i + j < 4). Summed by the pieces
+    // b_j of b, the kept products of b_j are b_j * floor(a / 2^(16 (4 - j))):
+    // five products of 16 by at most 80 bits.
+    const Wide am = a.mantissa & kMantissaMask;
+    const Wide bm = b.mantissa;
+    Wide sum = 0;
+    for (int j = 0; j < 5; ++j) {
+        const auto piece = static_cast<std::uint64_t>(bm >> (16 * j)) & 0xFFFF;
+        sum += (am >> (16 * (4 - j))) * piece;
+    }
 
     e -= kProductBias;
     while (e > 0 && (sum & kBit95) == 0) {
