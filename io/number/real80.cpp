@@ -74,14 +74,16 @@ Real80 multiplyReal80(const Real80& a, const Real80& b) {
     // The product divided by 2^64, leaving out the 16-bit partial products
     // a_i * b_j that lie wholly below that (i + j < 4). Summed by the pieces
     // b_j of b, the kept products of b_j are b_j * floor(a / 2^(16 (4 - j))):
-    // five products of 16 by at most 80 bits.
-    const Wide am = a.mantissa & kMantissaMask;
-    const Wide bm = b.mantissa;
-    Wide sum = 0;
-    for (int j = 0; j < 5; ++j) {
-        const auto piece = static_cast<std::uint64_t>(bm >> (16 * j)) & 0xFFFF;
-        sum += (am >> (16 * (4 - j))) * piece;
-    }
+    // with a = ah * 2^64 + al (ah of 16 bits), three products that fit in 64
+    // bits and two of 64 by 64 bits.
+    const std::uint64_t al = static_cast<std::uint64_t>(a.mantissa);
+    const std::uint64_t ah = static_cast<std::uint64_t>(a.mantissa >> 64) & 0xFFFF;
+    const std::uint64_t bl = static_cast<std::uint64_t>(b.mantissa);
+    const std::uint64_t b0 = bl & 0xFFFF, b1 = (bl >> 16) & 0xFFFF, b2 = (bl >> 32) & 0xFFFF, b3 = bl >> 48;
+    const std::uint64_t b4 = static_cast<std::uint64_t>(b.mantissa >> 64) & 0xFFFF;
+    Wide sum = static_cast<Wide>(b0 * ah) + b1 * (ah << 16 | al >> 48) + static_cast<Wide>(b2 * (ah << 32 | al >> 32));
+    sum += static_cast<Wide>(ah << 48 | al >> 16) * b3;
+    sum += static_cast<Wide>(al) * b4 + (static_cast<Wide>(ah * b4) << 64);
 
     e -= kProductBias;
     while (e > 0 && (sum & kBit95) == 0) {
