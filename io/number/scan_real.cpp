@@ -31,10 +31,58 @@ constexpr auto kPowersOfTen = [] {
 
 constexpr int kMaxDigits = 19;  // 10^19 - 1 fits in 64 bits
 
+// The usual shape, read with few branches: leading blanks, a sign, digits
+// with at most one point, then only blanks (or the record end) to the field's
+// end. False for any other shape, which the byte-by-byte reading takes.
+bool scanUsualShape(std::span<const unsigned char> field, std::int32_t k, std::int32_t d, ScannedReal& out,
+                    std::int32_t& taken) {
+    const unsigned char* p = field.data();
+    const unsigned char* const end = p + field.size();
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    while (p < end && *p == '0') ++p;  // leading zeros
+    std::uint64_t digits = 0;
+    const unsigned char* firstDigit = p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+    int significant = static_cast<int>(p - firstDigit);
+    int afterPoint = 0;
+    bool point = false;
+    if (p < end && *p == '.') {
+        point = true;
+        ++p;
+        const unsigned char* fraction = p;
+        if (significant == 0) {
+            while (p < end && *p == '0') ++p;  // zeros that only move the point
+        }
+        const unsigned char* fractionDigits = p;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+        significant += static_cast<int>(p - fractionDigits);
+        afterPoint = static_cast<int>(p - fraction);
+    }
+    if (significant > kMaxDigits) return false;
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (p < end && *p != '\n' && *p != '\r') return false;
+    // Trailing zeros leave the digits before they become a binary value.
+    int trailingZeros = 0;
+    while (digits != 0 && digits % 10 == 0) {
+        digits /= 10;
+        ++trailingZeros;
+    }
+    std::int64_t exponent = std::int64_t{trailingZeros} - afterPoint - k - (point ? 0 : std::int64_t{d});
+    if (exponent > kLargestDecimalExponent || exponent < -kLargestDecimalExponent) return false;
+    out.negative = negative;
+    out.digits = digits;
+    out.exponent = digits == 0 ? 0 : static_cast<std::int32_t>(exponent);
+    taken = static_cast<std::int32_t>(p - field.data());
+    return true;
+}
+
 }  // namespace
 
 bool scanPlainReal(std::span<const unsigned char> field, bool blanksAreZeros, std::int32_t k, std::int32_t d,
                    ScannedReal& out, std::int32_t& taken) {
+    if (!blanksAreZeros && scanUsualShape(field, k, d, out, taken)) return true;
     bool begun = false;     // a sign, point or digit was seen
     bool point = false;
     bool negative = false;

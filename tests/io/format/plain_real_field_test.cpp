@@ -135,4 +135,32 @@ TEST(PlainRealField, RandomFieldsReadAlikeBothWays) {
     expectBothWaysAgree(fields);
 }
 
+TEST(PlainRealField, RandomNumbersInTheUsualShapeReadAlikeBothWays) {
+    // Blanks, perhaps a sign, digits with perhaps a point (leading and
+    // trailing zeros among them), blanks: the shape of nearly every real file.
+    std::mt19937_64 random(11);
+    auto pick = [&](std::uint64_t n) { return static_cast<std::int32_t>(random() % n); };
+    std::vector<Field> fields;
+    for (int i = 0; i < 200000; ++i) {
+        Field f;
+        f.text.assign(static_cast<std::size_t>(pick(4)), ' ');
+        if (pick(3) == 0) f.text += pick(2) == 0 ? '-' : '+';
+        const std::int32_t digits = pick(22);
+        const std::int32_t pointAt = pick(3) == 0 ? -1 : pick(digits + 1);
+        for (std::int32_t j = 0; j < digits; ++j) {
+            if (j == pointAt) f.text += '.';
+            f.text += pick(4) == 0 ? '0' : static_cast<char>('0' + pick(10));
+        }
+        if (pointAt == digits) f.text += '.';
+        f.text.append(static_cast<std::size_t>(pick(3)), ' ');
+        f.w = std::max<std::int32_t>(4, static_cast<std::int32_t>(f.text.size()) - pick(2));
+        f.d = pick(6);
+        f.k = pick(5) - 2;
+        f.blanksAreZeros = pick(8) == 0;
+        f.kind = pick(2) == 0 ? ItemKind::Real4 : ItemKind::Real8;
+        fields.push_back(f);
+    }
+    expectBothWaysAgree(fields);
+}
+
 }  // namespace
