@@ -1,7 +1,7 @@
 // The error numbers of the user guide and of the manual page: the same
 // numbers, in number order, each one the program has a message for.
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -17,11 +17,33 @@ struct ErrorNumber {
     bool operator==(const ErrorNumber&) const = default;
 };
 
-// Every match of the pattern, whose groups are the optional M and the number.
-std::vector<ErrorNumber> numbersIn(const std::string& text, const std::regex& pattern) {
+// The error number a line names after `lead`: an optional letter (F or M;
+// none stands for F), then four digits from 6000 to 6999, then `tail`.
+bool numberOfLine(std::string_view line, std::string_view lead, std::string_view tail, ErrorNumber& out) {
+    if (!line.starts_with(lead)) return false;
+    line.remove_prefix(lead.size());
+    char letter = 'F';
+    if (!line.empty() && (line[0] == 'F' || line[0] == 'M')) {
+        letter = line[0];
+        line.remove_prefix(1);
+    }
+    if (line.size() < 4 + tail.size() || line[0] != '6' || line.substr(4, tail.size()) != tail) return false;
+    int number = 0;
+    for (char c : line.substr(0, 4)) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
+    }
+    if (tail.empty() && line.size() != 4) return false;
+    out = {letter, number};
+    return true;
+}
+
+std::vector<ErrorNumber> numbersIn(const std::string& text, std::string_view lead, std::string_view tail) {
     std::vector<ErrorNumber> found;
-    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {
-        found.push_back({(*it)[1] == "M" ? 'M' : 'F', std::stoi((*it)[2])});
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        ErrorNumber n;
+        if (numberOfLine(std::string_view(text).substr(start, end - start), lead, tail, n)) found.push_back(n);
     }
     return found;
 }
@@ -34,12 +56,10 @@ std::string shown(const std::vector<ErrorNumber>& numbers) {
 
 TEST(ErrorLists, GuideAndManualPageListTheSameNumbersInOrder) {
     // Guide table rows: "| 6416 | ..." or "| M6104 | ..."; manual page: ".B F6416".
-    const std::vector<ErrorNumber> guide = numbersIn(
-        testsupport::readFile(std::string(KETLAP_DOCS) + "/user-guide.md"),
-        std::regex(R"(\n\| (M?)(6\d\d\d) \|)"));
-    const std::vector<ErrorNumber> manual = numbersIn(
-        testsupport::readFile(std::string(KETLAP_DOCS) + "/ketlap.1.in"),
-        std::regex(R"(\n\.B (F|M)(6\d\d\d)\n)"));
+    const std::vector<ErrorNumber> guide =
+        numbersIn(testsupport::readFile(std::string(KETLAP_DOCS) + "/user-guide.md"), "| ", " |");
+    const std::vector<ErrorNumber> manual =
+        numbersIn(testsupport::readFile(std::string(KETLAP_DOCS) + "/ketlap.1.in"), ".B ", "");
 
     ASSERT_GT(guide.size(), 40U);
     EXPECT_EQ(shown(guide), shown(manual));
