@@ -74,14 +74,8 @@ void convertReal(std::string_view text, std::int32_t k, std::int32_t d, ItemKind
 }
 
 void convertScannedReal(const ScannedReal& scanned, ItemKind kind, void* address) {
-    Real80 x{scanned.negative, 0, 0};
-    if (scanned.digits != 0) {
-        x = real80FromInteger(scanned.digits);
-        x.negative = scanned.negative;
-        x = scaleByPowerOfTen(x, scanned.exponent);
-    }
     RealStatus status = RealStatus::Fine;
-    const double value = doubleFromReal80(x, status);
+    const double value = doubleFromDecimal(scanned.negative, scanned.digits, scanned.exponent, status);
     if (status == RealStatus::Overflow) raiseRunTimeError(err::RealOverflow);
     storeReal(value, kind, address);
 }

@@ -54,7 +54,11 @@ Real80 digitsToReal80(const std::uint8_t* digits, int count) {
     return Real80{false, static_cast<std::uint16_t>(kReal80Bias + 79 - shift), value};
 }
 
-Real80 multiplyReal80(const Real80& a, const Real80& b) {
+// The arithmetic proper, inlined into every caller in this file so that the
+// 80-bit values of one conversion stay in registers.
+#define KETLAP_HOT [[gnu::always_inline]] inline
+
+KETLAP_HOT Real80 product(const Real80& a, const Real80& b) {
     const bool negative = a.negative != b.negative;
     std::int32_t e = static_cast<std::int32_t>(a.exponent) + b.exponent;
     if (a.exponent == kReal80InfinityExponent || b.exponent == kReal80InfinityExponent ||
@@ -105,7 +109,7 @@ Real80 multiplyReal80(const Real80& a, const Real80& b) {
     return Real80{negative, static_cast<std::uint16_t>(e), (sum >> 16) & kMantissaMask};
 }
 
-Real80 scaleByPowerOfTen(Real80 x, std::int32_t e) {
+KETLAP_HOT Real80 scaled(Real80 x, std::int32_t e) {
     if (e == 0) return x;
     // The digits enter the products with 64 significant bits.
     x.mantissa &= ~static_cast<Mantissa80>(0xFFFF);
@@ -113,12 +117,12 @@ Real80 scaleByPowerOfTen(Real80 x, std::int32_t e) {
     std::uint32_t rest = static_cast<std::uint32_t>(e > 0 ? e : -e);
     for (int k = 0; rest != 0; ++k, rest >>= 3) {
         const int digit = static_cast<int>(rest & 7);
-        if (digit != 0) x = multiplyReal80(x, table[7 * k + digit - 1]);
+        if (digit != 0) x = product(x, table[7 * k + digit - 1]);
     }
     return x;
 }
 
-double doubleFromReal80(const Real80& x, RealStatus& status) {
+KETLAP_HOT double roundedToDouble(const Real80& x, RealStatus& status) {
     const std::uint64_t sign = x.negative ? 1ULL << 63 : 0;
     status = RealStatus::Fine;
     if (x.exponent == 0) {
@@ -161,6 +165,20 @@ double doubleFromReal80(const Real80& x, RealStatus& status) {
     }
     const std::uint64_t biased = static_cast<std::uint64_t>(exponent + 1023);
     return doubleFromBits(sign | (biased << 52) | (significand & ((1ULL << 52) - 1)));
+}
+
+#undef KETLAP_HOT
+
+Real80 multiplyReal80(const Real80& a, const Real80& b) { return product(a, b); }
+
+Real80 scaleByPowerOfTen(Real80 x, std::int32_t e) { return scaled(x, e); }
+
+double doubleFromReal80(const Real80& x, RealStatus& status) { return roundedToDouble(x, status); }
+
+double doubleFromDecimal(bool negative, std::uint64_t digits, std::int32_t e, RealStatus& status) {
+    Real80 x = real80FromInteger(digits);
+    x.negative = negative;
+    return roundedToDouble(scaled(x, e), status);
 }
 
 }  // namespace io
