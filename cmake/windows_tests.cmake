@@ -9,18 +9,24 @@ add_subdirectory(${KETLAP_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
 
 set(KETLAP_PORTABLE_TESTS
   tests/general/text_compare_test.cpp
-  tests/io/floating_point_test.cpp
+  tests/io/errors/floating_point_test.cpp
+  tests/io/errors/run_time_error_test.cpp
   tests/io/format/compile_format_test.cpp
   tests/io/format/fixed_output_test.cpp
   tests/io/format/input_field_test.cpp
+  tests/io/format/plain_real_field_test.cpp
   tests/io/format/walk_format_test.cpp
-  tests/io/list_reader_test.cpp
+  tests/io/list/list_reader_test.cpp
   tests/io/number/conversions_file_test.cpp
   tests/io/number/convert_test.cpp
+  tests/io/number/decimal_form_test.cpp
+  tests/io/number/multiply_real80_test.cpp
   tests/io/number/power_of_ten_table_test.cpp
-  tests/io/run_time_error_test.cpp
+  tests/io/number/scan_real_test.cpp
   tests/ketlap/class_index_test.cpp
-  tests/startup/command_line_test.cpp)
+  tests/startup/command_line_test.cpp
+  tests/startup/options_test.cpp
+  tests/support/files.cpp)
 file(GLOB KETLAP_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*.cpp)
 add_executable(ketlap_tests ${KETLAP_PORTABLE_TESTS} ${KETLAP_WINDOWS_TESTS})
 target_link_libraries(ketlap_tests PRIVATE ketlap_driver gtest gmock gtest_main)

@@ -1,11 +1,11 @@
 #include "general/head_i.h"
 
 #include "general/text_compare.h"
-#include "io/error_numbers.h"
-#include "io/run_time_error.h"
-#include "io/statement.h"
 #include "io/console/stop.h"
-#include "io/termination.h"
+#include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
+#include "io/errors/termination.h"
+#include "io/statement.h"
 
 namespace general {
 

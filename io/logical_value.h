@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "io/error_numbers.h"
-#include "io/run_time_error.h"
+#include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
 #include "io/types.h"
 
 namespace io {

@@ -8,16 +8,18 @@
 #include <vector>
 
 #include "io/characters.h"
-#include "io/error_numbers.h"
+#include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
+#include "io/errors/termination.h"
+#include "io/format/fixed_output.h"
 #include "io/format/format_program.h"
 #include "io/format/formatted_transfer.h"
-#include "io/list_reader.h"
-#include "io/list_writer.h"
-#include "io/record_reader.h"
-#include "io/run_time_error.h"
-#include "io/statement_state.h"
-#include "io/termination.h"
-#include "io/unit_table.h"
+#include "io/list/list_reader.h"
+#include "io/list/list_writer.h"
+#include "io/number/decimal_form.h"
+#include "io/records/record_reader.h"
+#include "io/units/unit_table.h"
+#include "io/value_text.h"
 
 namespace io {
 
@@ -32,7 +34,7 @@ struct Statement {
     CatchSet catches;
     bool listDirected = true;
     bool advance = true;
-    IoOutcome early = kSuccess;  // the outcome that ended the statement early
+    IoOutcome endedWith = kSuccess;  // the outcome that ended the statement early
     Unit* unit = nullptr;
     FormatProgram program;
     std::string compiledText;  // the text `program` was compiled from
@@ -91,7 +93,7 @@ void startStatement(StatementKind kind, std::int32_t unit, std::optional<std::st
     current.designator = unit;
     current.catches = catches;
     current.advance = advancing;
-    current.early = kSuccess;
+    current.endedWith = kSuccess;
     current.unit = nullptr;
     current.listDirected = !format.has_value();
     if (format) {
@@ -116,9 +118,16 @@ void skipRecordAfterCaughtError(const IoCondition& condition) {
     }
 }
 
+// Reports a condition that nothing catches, with the statement's unit name.
+void reportCondition(const IoCondition& condition) {
+    std::string& name = fileNameBuffer();
+    if (current.kind != StatementKind::Open && current.unit != nullptr) name = current.unit->name;
+    reportRunTimeError(condition.number, 'F', current.kind, name, errorMessage(condition.number));
+}
+
 // The outcome rule: return the condition when the statement catches it,
 // report it otherwise.
-IoOutcome settle(const IoCondition& condition) {
+IoOutcome applyOutcomeRule(const IoCondition& condition) {
     if (current.unit != nullptr && current.unit->kind == RecordKind::Console) {
         // A console end of file does not last; when one record serves both
         // directions, what is left of the typed line goes too.
@@ -132,20 +141,22 @@ IoOutcome settle(const IoCondition& condition) {
     bool returned = current.catches.err || (condition.endOfFile && current.catches.end);
     if (!returned) reportCondition(condition);
     skipRecordAfterCaughtError(condition);
-    current.early = condition.endOfFile ? kEndOfFile : condition.number;
-    return current.early;
+    current.endedWith = condition.endOfFile ? kEndOfFile : condition.number;
+    return current.endedWith;
 }
 
+// Runs one call of the statement: a condition raised below it ends the
+// statement, and the outcome rule decides what the call returns.
 template <class Body>
-IoOutcome execute(Body&& body) {
-    if (current.early != kSuccess) return current.early;
+IoOutcome runCatchingConditions(Body&& body) {
+    if (current.endedWith != kSuccess) return current.endedWith;
     try {
         body();
         return kSuccess;
     } catch (const IoCondition& condition) {
-        return settle(condition);
+        return applyOutcomeRule(condition);
     } catch (const std::bad_alloc&) {
-        return settle(IoCondition{err::NoMemory});
+        return applyOutcomeRule(IoCondition{err::NoMemory});
     }
 }
 
@@ -174,20 +185,17 @@ void finishStatement() {
 
 std::string_view formatUpToNul(const char* text) { return std::string_view(text, std::strlen(text)); }
 
+std::int32_t fixedTextLength(float value, std::int32_t w, std::int32_t d) {
+    char text[kValueTextSize];
+    return static_cast<std::int32_t>(editFixed(widenSingle(value), true, w, d, 0, false, text).size());
+}
+
 void reportStatementError(IoOutcome number, StatementKind kind, std::int32_t unit) {
     Unit* u = findUnit(unit, Direction::Reading);
     std::string& name = fileNameBuffer();
     if (u != nullptr) name = u->name;
     reportRunTimeError(number, 'F', kind, name, errorMessage(number));
     endRun(1);
-}
-
-StatementKind currentStatementKind() { return current.kind; }
-
-void reportCondition(const IoCondition& condition) {
-    std::string& name = fileNameBuffer();
-    if (current.kind != StatementKind::Open && current.unit != nullptr) name = current.unit->name;
-    reportRunTimeError(condition.number, 'F', current.kind, name, errorMessage(condition.number));
 }
 
 void resetStatements() {
@@ -207,7 +215,7 @@ IoOutcome beginRead(std::int32_t unit, std::optional<std::string_view> format,
 }
 
 IoOutcome readItem(ItemKind kind, void* address, std::int32_t length) {
-    return execute([&] {
+    return runCatchingConditions([&] {
         if (!current.executing) startExecution(Direction::Reading);
         const std::int32_t size = elementSize(kind, length);
         if (current.listDirected) readListItem(*current.unit, kind, address, size);
@@ -216,7 +224,7 @@ IoOutcome readItem(ItemKind kind, void* address, std::int32_t length) {
 }
 
 IoOutcome endRead() {
-    IoOutcome outcome = execute([] {
+    IoOutcome outcome = runCatchingConditions([] {
         if (!current.executing) startExecution(Direction::Reading);
         Unit& unit = *current.unit;
         if (current.listDirected) {
@@ -260,7 +268,7 @@ IoOutcome writeItem(ItemKind kind, const void* value, std::int32_t length) {
 }
 
 IoOutcome endWrite() {
-    IoOutcome outcome = execute([] {
+    IoOutcome outcome = runCatchingConditions([] {
         startExecution(Direction::Writing);
         itemView.clear();
         for (std::size_t i = current.firstItem; i < collected.size(); ++i) {
@@ -284,7 +292,7 @@ IoOutcome openUnit(std::int32_t unit, const OpenSpecifiers& specifiers, CatchSet
     if (!isUnitNumber(unit)) return err::BadUnit;
     startStatement(StatementKind::Open, unit, std::nullopt, true, catches);
     fileNameBuffer().clear();
-    IoOutcome outcome = execute([&] { openUnitStatement(unit, specifiers); });
+    IoOutcome outcome = runCatchingConditions([&] { openUnitStatement(unit, specifiers); });
     finishStatement();
     return outcome;
 }
@@ -292,7 +300,7 @@ IoOutcome openUnit(std::int32_t unit, const OpenSpecifiers& specifiers, CatchSet
 IoOutcome closeUnit(std::int32_t unit, std::optional<std::string_view> status, CatchSet catches) {
     if (status && !keywordMatch(*status, "KEEP") && !keywordMatch(*status, "DELETE")) return err::BadStatus;
     startStatement(StatementKind::Close, unit, std::nullopt, true, catches);
-    IoOutcome outcome = execute([&] {
+    IoOutcome outcome = runCatchingConditions([&] {
         if (Unit* u = findUnit(unit, Direction::Writing)) fileNameBuffer() = u->name;
         closeUnitStatement(unit, status);
     });

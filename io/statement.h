@@ -10,7 +10,7 @@
 
 #include "io/characters.h"  // keywordMatch
 #include "io/types.h"
-#include "io/units.h"
+#include "io/units/units.h"
 
 namespace io {
 
@@ -32,6 +32,11 @@ IoOutcome openUnit(std::int32_t unit, const OpenSpecifiers& specifiers, CatchSet
 IoOutcome closeUnit(std::int32_t unit, std::optional<std::string_view> status, CatchSet catches);
 
 std::string_view formatUpToNul(const char* text);
+
+// The length of the text that Fw.d editing gives a single-precision value;
+// longer than w when the value does not fit the field (which then shows
+// asterisks).
+std::int32_t fixedTextLength(float value, std::int32_t w, std::int32_t d);
 
 // Reports a returned outcome as if the statement had not caught it, with the
 // unit's name, and ends the run.

@@ -64,6 +64,13 @@ inline std::int32_t elementSize(ItemKind k, std::int32_t characterLength) {
 // The kind of each of the two parts of a complex item.
 inline ItemKind complexPartKind(ItemKind k) { return k == ItemKind::Complex8 ? ItemKind::Real4 : ItemKind::Real8; }
 
+// One output value of a WRITE, as collected from its item call.
+struct CollectedItem {
+    ItemKind kind;
+    std::int32_t length;  // bytes of the value (a character item's length)
+    const unsigned char* data;
+};
+
 // The statement in progress, for the fragment of an error report.
 enum class StatementKind : std::uint8_t {
     None,  // nothing recorded yet

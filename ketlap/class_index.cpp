@@ -15,34 +15,54 @@ Total totalOfClass(std::int32_t classCode) {
     }
 }
 
+namespace {
+
+// Fibonacci hashing: the identifier times 2^32 / golden ratio, whose high
+// bits spread neighbouring and strided identifiers alike.
+std::uint32_t slotOf(std::int32_t identifier, std::uint32_t mask) {
+    return (static_cast<std::uint32_t>(identifier) * 0x9E3779B9u >> 8) & mask;
+}
+
+void insert(ClassIndex& index, std::int32_t identifier, std::uint32_t first, std::uint32_t count) {
+    std::uint32_t s = slotOf(identifier, index.mask);
+    while (index.slots[s].count != 0) s = (s + 1) & index.mask;
+    index.slots[s] = {identifier, first, count};
+}
+
+}  // namespace
+
 void buildClassIndex(ClassIndex& index, std::span<const std::int32_t> identifiers,
                      std::span<const std::int32_t> classCodes) {
-    auto& ranges = index.ranges;
     auto& totals = index.totals;
-    ranges.clear();
     totals.clear();
+    std::size_t size = 16;
+    while (size < 2 * identifiers.size()) size *= 2;
+    index.slots.assign(size, ClassIndex::Slot{0, 0, 0});
+    index.mask = static_cast<std::uint32_t>(size - 1);
+
     std::vector<std::uint32_t> order(identifiers.size());
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return identifiers[a] < identifiers[b]; });
-    ranges.reserve(identifiers.size());
     for (std::size_t i = 0; i < order.size();) {
-        std::int32_t id = identifiers[order[i]];
-        auto begin = static_cast<std::uint32_t>(totals.size());
+        const std::int32_t id = identifiers[order[i]];
+        const auto first = static_cast<std::uint32_t>(totals.size());
         for (; i < order.size() && identifiers[order[i]] == id; ++i) {
-            Total t = totalOfClass(classCodes[order[i]]);
+            const Total t = totalOfClass(classCodes[order[i]]);
             if (t != kTotalCount) totals.push_back(t);
         }
-        auto end = static_cast<std::uint32_t>(totals.size());
-        if (end > begin) ranges.emplace(id, ClassIndex::Range{begin, end});
+        const auto count = static_cast<std::uint32_t>(totals.size()) - first;
+        if (count > 0) insert(index, id, first, count);
     }
 }
 
 std::span<const std::uint8_t> totalsOf(const ClassIndex& index, std::int32_t identifier) {
-    auto it = index.ranges.find(identifier);
-    if (it == index.ranges.end()) return {};
-    const ClassIndex::Range& r = it->second;
-    return std::span<const std::uint8_t>(index.totals).subspan(r.begin, r.end - r.begin);
+    if (index.slots.empty()) return {};
+    for (std::uint32_t s = slotOf(identifier, index.mask);; s = (s + 1) & index.mask) {
+        const ClassIndex::Slot& slot = index.slots[s];
+        if (slot.count == 0) return {};
+        if (slot.identifier == identifier) return {index.totals.data() + slot.first, slot.count};
+    }
 }
 
 }  // namespace ketlap

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 namespace ketlap {
@@ -15,14 +14,17 @@ enum Total : std::uint8_t { Class1, Class2, Class3, Class0Or4, kTotalCount };
 
 // For every identifier, the totals its entries add to, in table order (an
 // entry whose class code has no total is left out). Matching a record costs
-// one lookup, whatever the size of the table, and the additions happen in the
-// same order as a scan of the whole table would make them.
+// one lookup in a flat open-addressing table (one cache line, as a rule),
+// whatever the size of the class table, and the additions happen in the same
+// order as a scan of the whole table would make them.
 struct ClassIndex {
-    struct Range {
-        std::uint32_t begin;
-        std::uint32_t end;
+    struct Slot {
+        std::int32_t identifier;
+        std::uint32_t first;  // its first total in `totals`
+        std::uint32_t count;  // 0: an empty slot
     };
-    std::unordered_map<std::int32_t, Range> ranges;
+    std::vector<Slot> slots;  // a power of two, at least twice the identifiers
+    std::uint32_t mask = 0;   // slots.size() - 1
     std::vector<std::uint8_t> totals;  // Total values, grouped by identifier
 };
 

@@ -5,11 +5,9 @@
 #include <string_view>
 
 #include "general/head_i.h"
-#include "io/error_numbers.h"
-#include "io/floating_point.h"
-#include "io/format/fixed_output.h"
+#include "io/errors/error_numbers.h"
+#include "io/errors/floating_point.h"
 #include "io/statement.h"
-#include "io/value_text.h"
 #include "ketlap/class_index.h"
 
 namespace ketlap {
@@ -86,9 +84,7 @@ void accumulate() {
 // the first total fills its whole field, a blank goes in front of the record
 // so that no character of the total is lost.
 std::string_view totalsFormat() {
-    char text[io::kValueTextSize];
-    std::string_view first = io::editFixed(io::widenSingle(totals[Class1]), true, 9, 0, 0, false, text);
-    return first.size() >= 9 ? "(1X,4F9.0)" : "(4F9.0)";
+    return io::fixedTextLength(totals[Class1], 9, 0) >= 9 ? "(1X,4F9.0)" : "(4F9.0)";
 }
 
 void writeTotals() {

@@ -19,7 +19,6 @@ enum class HandleType : std::uint8_t { CharacterDevice, Pipe, File };
 // reported as lost, never dropped in silence.
 void prepareStandardHandles();
 HandleType standardHandleType(int handle);  // handle 0, 1 or 2
-void setStandardHandleTypeForTest(int handle, HandleType type);
 
 enum class OpenAccess : std::uint8_t { Read, Write, ReadWrite };
 enum class Creation : std::uint8_t { ExistingOnly, NewOnly, Either, Replace };

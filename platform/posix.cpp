@@ -1,5 +1,6 @@
 // The operating-system layer on POSIX.
 #include "platform/platform.h"
+#include "platform/test_seams.h"
 
 #include <cerrno>
 #include <csignal>

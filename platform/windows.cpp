@@ -4,6 +4,7 @@
 // numbers from 3 up, each an index into a table of system handles. Names are
 // the program's bytes in the ANSI code page, widened for the system.
 #include "platform/platform.h"
+#include "platform/test_seams.h"
 
 #include <windows.h>
 

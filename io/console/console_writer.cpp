@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "io/error_numbers.h"
-#include "io/run_time_error.h"
+#include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
 #include "platform/platform.h"
 
 namespace io {

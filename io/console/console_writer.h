@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "io/unit.h"
+#include "io/units/unit.h"
 
 namespace io {
 

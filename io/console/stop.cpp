@@ -2,7 +2,7 @@
 #include "io/console/stop.h"
 
 #include "io/console/console_writer.h"
-#include "io/termination.h"
+#include "io/errors/termination.h"
 
 namespace io {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "io/characters.h"
-#include "io/error_numbers.h"
+#include "io/errors/error_numbers.h"
 #include "io/format/format_program.h"
 
 namespace io {

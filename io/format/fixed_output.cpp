@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "io/number/decimal_form.h"
 #include "io/value_text.h"
 
 namespace io {
@@ -131,14 +132,6 @@ std::string_view editFixed(double value, bool isSingle, std::int32_t w, std::int
     if (intDigits < 0) text.repeat('0', -intDigits);
     putDigits(totalDigits - std::max<std::int64_t>(intDigits, 0));
     return text.text();
-}
-
-double widenSingle(float value) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    if ((bits & 0x7F800000u) != 0x7F800000u) return static_cast<double>(value);
-    const std::uint64_t sign = static_cast<std::uint64_t>(bits >> 31) << 63;
-    const std::uint64_t fraction = static_cast<std::uint64_t>(bits & 0x007FFFFFu) << 29;
-    return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52) | fraction);
 }
 
 }  // namespace io

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "io/error_numbers.h"
+#include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
 #include "io/format/edit_state.h"
 #include "io/format/input_field.h"
 #include "io/format/output_editing.h"
 #include "io/format/transfer.h"
-#include "io/record_reader.h"
-#include "io/record_writer.h"
-#include "io/run_time_error.h"
+#include "io/records/record_reader.h"
+#include "io/records/record_writer.h"
 
 namespace io {
 

@@ -6,7 +6,7 @@
 
 #include "io/format/format_program.h"
 #include "io/types.h"
-#include "io/unit.h"
+#include "io/units/unit.h"
 
 namespace io {
 
@@ -15,13 +15,6 @@ namespace io {
 void startFormattedRead(Unit& unit, const FormatProgram& program);
 void readFormattedItem(ItemKind kind, void* address, std::int32_t length);
 void endFormattedRead();
-
-// One collected output value of a WRITE.
-struct CollectedItem {
-    ItemKind kind;
-    std::int32_t length;  // bytes of the value (a character item's length)
-    const unsigned char* data;
-};
 
 // WRITE: edits the values and writes the record or records to the unit.
 void writeFormatted(Unit& unit, const FormatProgram& program, std::span<const CollectedItem> items);

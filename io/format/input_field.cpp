@@ -7,11 +7,12 @@
 #include <memory>
 #include <string_view>
 
-#include "io/error_numbers.h"
+#include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
 #include "io/logical_value.h"
 #include "io/number/convert.h"
-#include "io/record_reader.h"
-#include "io/run_time_error.h"
+#include "io/number/scan_real.h"
+#include "io/records/record_reader.h"
 #include "io/value_text.h"
 
 namespace io {
@@ -142,6 +143,20 @@ void readInteger(Unit& unit, EditState& state, const Descriptor& descriptor, Ite
 }
 
 void readReal(Unit& unit, EditState& state, const Descriptor& descriptor, ItemKind kind, void* address) {
+    // A field in plain form that is wholly loaded goes straight from the
+    // record to its value.
+    const std::span<const unsigned char> loaded = loadedBytes(unit);
+    if (loaded.size() >= static_cast<std::size_t>(descriptor.w)) {
+        ScannedReal scanned;
+        std::int32_t taken = 0;
+        if (scanPlainReal(loaded.first(static_cast<std::size_t>(descriptor.w)), state.blanksAreZeros,
+                          state.scaleFactor, descriptor.d, scanned, taken)) {
+            takeLoaded(unit, taken);
+            state.recordCharCount += taken;
+            convertScannedReal(scanned, kind, address);
+            return;
+        }
+    }
     const std::string_view text = takeNumericField(unit, state, descriptor.w, kind, descriptor.kind);
     if (!text.empty()) {
         convertReal(text, state.scaleFactor, descriptor.d, kind, address);

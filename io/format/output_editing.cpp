@@ -8,9 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "io/error_numbers.h"
+#include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
 #include "io/format/fixed_output.h"
-#include "io/run_time_error.h"
+#include "io/number/decimal_form.h"
 #include "io/value_text.h"
 
 namespace io {

@@ -9,7 +9,7 @@
 
 #include "io/format/edit_state.h"
 #include "io/format/format_program.h"
-#include "io/unit.h"
+#include "io/units/unit.h"
 
 namespace io {
 

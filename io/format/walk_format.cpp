@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "io/error_numbers.h"
+#include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
 #include "io/format/edit_state.h"
-#include "io/run_time_error.h"
 
 namespace io {
 

@@ -21,4 +21,16 @@ void storeInteger(std::int32_t value, ItemKind kind, void* address);
 // first that the edit descriptor takes real input (6206).
 void convertReal(std::string_view text, std::int32_t k, std::int32_t d, ItemKind kind, void* address);
 
+// A real value already scanned from its field: the significant digits as an
+// integer, the power of ten they are short of (|exponent| <= 5200), the sign.
+struct ScannedReal {
+    bool negative = false;
+    std::uint64_t digits = 0;
+    std::int32_t exponent = 0;
+};
+
+// The real rule for a scanned value: the same bits, and the same errors
+// (6102, 6104), as convertReal gives the value's text.
+void convertScannedReal(const ScannedReal& scanned, ItemKind kind, void* address);
+
 }  // namespace io

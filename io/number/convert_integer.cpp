@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "io/characters.h"
-#include "io/error_numbers.h"
+#include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
 #include "io/number/convert.h"
-#include "io/run_time_error.h"
 
 namespace io {
 

@@ -2,10 +2,10 @@
 // single-precision item one more rounding to single precision.
 #include <cstring>
 
-#include "io/error_numbers.h"
+#include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
 #include "io/number/convert.h"
 #include "io/number/parse_decimal.h"
-#include "io/run_time_error.h"
 
 namespace io {
 
@@ -45,6 +45,20 @@ std::uint32_t singleBitsFromDouble(std::uint64_t bits) {
     return sign | static_cast<std::uint32_t>(shiftRoundingToEven(significand, -97 - exponent));
 }
 
+// Stores the double, or for a single-precision item its rounding to single
+// precision after the range check (6104).
+void storeReal(double value, ItemKind kind, void* address) {
+    if (kind == ItemKind::Real8 || kind == ItemKind::Complex16) {
+        std::memcpy(address, &value, sizeof value);
+        return;
+    }
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if ((bits & ~kDoubleSignBit) > kSingleBoundBits) raiseRunTimeError(err::SingleRange);
+    const std::uint32_t single = singleBitsFromDouble(bits);
+    std::memcpy(address, &single, sizeof single);
+}
+
 }  // namespace
 
 void convertReal(std::string_view text, std::int32_t k, std::int32_t d, ItemKind kind, void* address) {
@@ -56,16 +70,14 @@ void convertReal(std::string_view text, std::int32_t k, std::int32_t d, ItemKind
         raiseRunTimeError(err::RealOverflow);
     }
     if (parse.consumed != text.size()) raiseRunTimeError(err::InvalidReal);
+    storeReal(value, kind, address);
+}
 
-    if (kind == ItemKind::Real8 || kind == ItemKind::Complex16) {
-        std::memcpy(address, &value, sizeof value);
-        return;
-    }
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    if ((bits & ~kDoubleSignBit) > kSingleBoundBits) raiseRunTimeError(err::SingleRange);
-    const std::uint32_t single = singleBitsFromDouble(bits);
-    std::memcpy(address, &single, sizeof single);
+void convertScannedReal(const ScannedReal& scanned, ItemKind kind, void* address) {
+    RealStatus status = RealStatus::Fine;
+    const double value = doubleFromDecimal(scanned.negative, scanned.digits, scanned.exponent, status);
+    if (status == RealStatus::Overflow) raiseRunTimeError(err::RealOverflow);
+    storeReal(value, kind, address);
 }
 
 }  // namespace io

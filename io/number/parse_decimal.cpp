@@ -1,3 +1,5 @@
+// Scanning the text of a real value into digits and a power of ten, and
+// turning them into an 80-bit real.
 #include "io/number/parse_decimal.h"
 
 namespace io {

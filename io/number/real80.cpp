@@ -1,3 +1,5 @@
+// The 80-bit arithmetic of decimal-to-binary conversion: exact digit
+// strings, table products and the rounding to double precision.
 #include "io/number/real80.h"
 
 #include <bit>
@@ -31,6 +33,12 @@ double doubleFromBits(std::uint64_t bits) {
 
 }  // namespace
 
+Real80 real80FromInteger(std::uint64_t value) {
+    if (value == 0) return zero(false);
+    const int shift = 16 + std::countl_zero(value);
+    return Real80{false, static_cast<std::uint16_t>(kReal80Bias + 79 - shift), static_cast<Mantissa80>(value) << shift};
+}
+
 Real80 digitsToReal80(const std::uint8_t* digits, int count) {
     // Up to 19 digits fit in 64 bits; the rest (at most 24 in all) in 80.
     const int head = count < 19 ? count : 19;
@@ -46,7 +54,11 @@ Real80 digitsToReal80(const std::uint8_t* digits, int count) {
     return Real80{false, static_cast<std::uint16_t>(kReal80Bias + 79 - shift), value};
 }
 
-Real80 multiplyReal80(const Real80& a, const Real80& b) {
+// The arithmetic proper, inlined into every caller in this file so that the
+// 80-bit values of one conversion stay in registers.
+#define KETLAP_HOT [[gnu::always_inline]] inline
+
+KETLAP_HOT Real80 product(const Real80& a, const Real80& b) {
     const bool negative = a.negative != b.negative;
     std::int32_t e = static_cast<std::int32_t>(a.exponent) + b.exponent;
     if (a.exponent == kReal80InfinityExponent || b.exponent == kReal80InfinityExponent ||
@@ -63,23 +75,19 @@ Real80 multiplyReal80(const Real80& a, const Real80& b) {
         if (b.mantissa == 0) return zero(negative);
     }
 
-    // The product divided by 2^64, leaving out the partial products that lie
-    // wholly below that: only pieces with i + j >= 4 are summed, column by
-    // column (column c holds the products with i + j = 4 + c; each fits in
-    // 35 bits).
-    const std::uint64_t alo = static_cast<std::uint64_t>(a.mantissa);
-    const std::uint64_t blo = static_cast<std::uint64_t>(b.mantissa);
-    const std::uint64_t a0 = alo & 0xFFFF, a1 = (alo >> 16) & 0xFFFF, a2 = (alo >> 32) & 0xFFFF,
-                        a3 = alo >> 48, a4 = static_cast<std::uint64_t>(a.mantissa >> 64) & 0xFFFF;
-    const std::uint64_t b0 = blo & 0xFFFF, b1 = (blo >> 16) & 0xFFFF, b2 = (blo >> 32) & 0xFFFF,
-                        b3 = blo >> 48, b4 = static_cast<std::uint64_t>(b.mantissa >> 64) & 0xFFFF;
-    const std::uint64_t c0 = a0 * b4 + a1 * b3 + a2 * b2 + a3 * b1 + a4 * b0;
-    const std::uint64_t c1 = a1 * b4 + a2 * b3 + a3 * b2 + a4 * b1;
-    const std::uint64_t c2 = a2 * b4 + a3 * b3 + a4 * b2;
-    const std::uint64_t c3 = a3 * b4 + a4 * b3;
-    const std::uint64_t c4 = a4 * b4;
-    Wide sum = (static_cast<Wide>(c4) << 64) + (static_cast<Wide>(c3) << 48) +
-               (static_cast<Wide>(c2) << 32) + (static_cast<Wide>(c1) << 16) + c0;
+    // The product divided by 2^64, leaving out the 16-bit partial products
+    // a_i * b_j that lie wholly below that (i + j < 4). Summed by the pieces
+    // b_j of b, the kept products of b_j are b_j * floor(a / 2^(16 (4 - j))):
+    // with a = ah * 2^64 + al (ah of 16 bits), three products that fit in 64
+    // bits and two of 64 by 64 bits.
+    const std::uint64_t al = static_cast<std::uint64_t>(a.mantissa);
+    const std::uint64_t ah = static_cast<std::uint64_t>(a.mantissa >> 64) & 0xFFFF;
+    const std::uint64_t bl = static_cast<std::uint64_t>(b.mantissa);
+    const std::uint64_t b0 = bl & 0xFFFF, b1 = (bl >> 16) & 0xFFFF, b2 = (bl >> 32) & 0xFFFF, b3 = bl >> 48;
+    const std::uint64_t b4 = static_cast<std::uint64_t>(b.mantissa >> 64) & 0xFFFF;
+    Wide sum = static_cast<Wide>(b0 * ah) + b1 * (ah << 16 | al >> 48) + static_cast<Wide>(b2 * (ah << 32 | al >> 32));
+    sum += static_cast<Wide>(ah << 48 | al >> 16) * b3;
+    sum += static_cast<Wide>(al) * b4 + (static_cast<Wide>(ah * b4) << 64);
 
     e -= kProductBias;
     while (e > 0 && (sum & kBit95) == 0) {
@@ -101,7 +109,7 @@ Real80 multiplyReal80(const Real80& a, const Real80& b) {
     return Real80{negative, static_cast<std::uint16_t>(e), (sum >> 16) & kMantissaMask};
 }
 
-Real80 scaleByPowerOfTen(Real80 x, std::int32_t e) {
+KETLAP_HOT Real80 scaled(Real80 x, std::int32_t e) {
     if (e == 0) return x;
     // The digits enter the products with 64 significant bits.
     x.mantissa &= ~static_cast<Mantissa80>(0xFFFF);
@@ -109,12 +117,12 @@ Real80 scaleByPowerOfTen(Real80 x, std::int32_t e) {
     std::uint32_t rest = static_cast<std::uint32_t>(e > 0 ? e : -e);
     for (int k = 0; rest != 0; ++k, rest >>= 3) {
         const int digit = static_cast<int>(rest & 7);
-        if (digit != 0) x = multiplyReal80(x, table[7 * k + digit - 1]);
+        if (digit != 0) x = product(x, table[7 * k + digit - 1]);
     }
     return x;
 }
 
-double doubleFromReal80(const Real80& x, RealStatus& status) {
+KETLAP_HOT double roundedToDouble(const Real80& x, RealStatus& status) {
     const std::uint64_t sign = x.negative ? 1ULL << 63 : 0;
     status = RealStatus::Fine;
     if (x.exponent == 0) {
@@ -157,6 +165,20 @@ double doubleFromReal80(const Real80& x, RealStatus& status) {
     }
     const std::uint64_t biased = static_cast<std::uint64_t>(exponent + 1023);
     return doubleFromBits(sign | (biased << 52) | (significand & ((1ULL << 52) - 1)));
+}
+
+#undef KETLAP_HOT
+
+Real80 multiplyReal80(const Real80& a, const Real80& b) { return product(a, b); }
+
+Real80 scaleByPowerOfTen(Real80 x, std::int32_t e) { return scaled(x, e); }
+
+double doubleFromReal80(const Real80& x, RealStatus& status) { return roundedToDouble(x, status); }
+
+double doubleFromDecimal(bool negative, std::uint64_t digits, std::int32_t e, RealStatus& status) {
+    Real80 x = real80FromInteger(digits);
+    x.negative = negative;
+    return roundedToDouble(scaled(x, e), status);
 }
 
 }  // namespace io

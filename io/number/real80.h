@@ -26,6 +26,9 @@ inline constexpr Mantissa80 kMantissaMask = (static_cast<Mantissa80>(1) << 80) -
 
 enum class RealStatus : std::uint8_t { Fine, Overflow, Underflow, NoDigits };
 
+// The integer exactly, normalized; 0 for zero.
+Real80 real80FromInteger(std::uint64_t value);
+
 // The decimal integer written by `count` digits (each 0..9, the last may be
 // 10), exactly. At most 24 digits, so the value fits in 80 bits.
 Real80 digitsToReal80(const std::uint8_t* digits, int count);
@@ -36,6 +39,11 @@ Real80 multiplyReal80(const Real80& a, const Real80& b);
 
 // x * 10^e for |e| <= 5200, one table product per non-zero octal digit of |e|.
 Real80 scaleByPowerOfTen(Real80 x, std::int32_t e);
+
+// digits x 10^e (|e| <= 5200) rounded to double precision the same way as
+// real80FromInteger, scaleByPowerOfTen and doubleFromReal80 in turn; in one
+// place, so that the 80-bit values stay in registers.
+double doubleFromDecimal(bool negative, std::uint64_t digits, std::int32_t e, RealStatus& status);
 
 // Rounds to double precision; an exact half is cut. `status` is Fine,
 // Overflow (the double is infinity) or Underflow (zero or a denormal).

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "io/console/console_writer.h"
-#include "platform/platform.h"
 #include "io/initialize.h"
+#include "platform/platform.h"
 #include "tests/support/io_test.h"
 
 namespace {

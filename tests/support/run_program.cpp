@@ -2,23 +2,12 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace testsupport {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string printable(const std::string& bytes) {
     std::string s;
@@ -29,22 +18,6 @@ std::string printable(const std::string& bytes) {
         else s += static_cast<char>(c);
     }
     return s;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string makeTempDirectory() {
-    char pattern[] = "/tmp/ketlap-test-XXXXXX";
-    const char* dir = ::mkdtemp(pattern);
-    return dir != nullptr ? std::string(dir) : std::string();
-}
-
-void removeDirectory(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace testsupport {
 
 struct RunResult {
@@ -28,14 +30,7 @@ inline constexpr int kClosedHandle = -1;
 int runWithHandles(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& directory, std::array<int, 3> handles, int seconds = 120);
 
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
-
 // The bytes with CR, LF and other control bytes spelled out, for messages.
 std::string printable(const std::string& bytes);
-
-// A fresh empty directory under the system's temporary folder.
-std::string makeTempDirectory();
-void removeDirectory(const std::string& path);
 
 }  // namespace testsupport

@@ -33,8 +33,7 @@ TEST_P(WholeRun, MatchesExpectedBytes) {
     std::string fixture = std::string(KETLAP_FIXTURES) + "/" + GetParam();
     std::string work = testsupport::makeTempDirectory();
     ASSERT_FALSE(work.empty());
-    std::string copy = "cp -a '" + fixture + "/input/.' '" + work + "'";
-    ASSERT_EQ(std::system(copy.c_str()), 0);
+    testsupport::copyDirectoryContents(fixture + "/input", work);
 
     testsupport::RunResult run = testsupport::runProgram(
         KETLAP_BINARY, readArguments(fixture + "/args"), work, readFile(fixture + "/stdin"));
@@ -58,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "total_overflows", "missing_header", "header_end_is_last_line",
                     "list_directed_class_table", "bad_class_table_value", "err_device_cannot_be_read",
                     "long_missing_name_is_not_cut", "tab_beyond_record_end", "con_ctrl_z_is_ordinary",
-                    "format_ending_in_dollar"),
+                    "format_ending_in_dollar", "help_option", "file_named_help"),
     [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

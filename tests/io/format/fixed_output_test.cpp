@@ -5,10 +5,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "io/number/decimal_form.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -26,38 +28,6 @@ std::string field(double value, bool isSingle, int w, int d, int k = 0, bool plu
 std::string text(double value, bool isSingle, int w, int d, int k = 0, bool plus = false) {
     char buffer[260];
     return std::string(io::editFixed(value, isSingle, w, d, k, plus, buffer));
-}
-
-TEST(DecimalForm, SeventeenDigitsDecidedByTheTrueEighteenth) {
-    struct Case {
-        double value;
-        const char* digits;
-        int exponent;
-        bool negative;
-    };
-    const Case cases[] = {
-        {0.0, "0", 0, false},
-        {-0.0, "0", 0, false},
-        {0.5, "5", 0, false},
-        {100.0, "1", 3, false},
-        {-16777217.0, "16777217", 8, true},
-        {0.1, "10000000000000001", 0, false},
-        // an exact tie in the 18th digit rounds up
-        {123456789012345.125, "12345678901234513", 15, false},
-        {1e23, "99999999999999992", 23, false},
-        // 0.999999999999999988...e-14: the carry runs through all 17 digits
-        {1e-14, "1", -13, false},
-        {1e98, "1", 99, false},
-        {std::numeric_limits<double>::denorm_min(), "49406564584124654", -323, false},
-        {std::numeric_limits<double>::max(), "17976931348623157", 309, false},
-        {static_cast<double>(0.1f), "10000000149011612", 0, false},
-    };
-    for (const Case& c : cases) {
-        io::DecimalForm form = io::decimalForm(c.value);
-        EXPECT_EQ(std::string(form.digits, form.count), c.digits) << c.value;
-        EXPECT_EQ(form.exponent, c.exponent) << c.value;
-        EXPECT_EQ(form.negative, c.negative) << c.value;
-    }
 }
 
 TEST(FixedOutput, TotalsFieldF90) {
@@ -154,37 +124,21 @@ std::uint64_t parseHex(const std::string& s) { return std::stoull(s, nullptr, 16
 // Every line of the reference table: kind, the value's bits, w, d, k, plus
 // signs, and the field exactly as placed.
 TEST(FixedOutput, AgreesWithTheReferenceTable) {
-    std::ifstream in(std::string(KETLAP_TEST_DATA) + "/f_editing.tsv");
-    ASSERT_TRUE(in) << "missing f_editing.tsv";
-    std::string line;
-    int lines = 0;
+    const std::vector<testsupport::TsvRow> rows = testsupport::readTsvRows(std::string(KETLAP_TEST_DATA) + "/f_editing.tsv");
     int failures = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        if (line.back() == '\r') line.pop_back();
-        std::string columns[6];
-        std::size_t start = 0;
-        for (std::string& column : columns) {
-            std::size_t tab = line.find('\t', start);
-            ASSERT_NE(tab, std::string::npos) << line;
-            column = line.substr(start, tab - start);
-            start = tab + 1;
-        }
-        const std::string expected = line.substr(start);
-        const bool isSingle = columns[0] == "real4";
-        const std::uint64_t bits = parseHex(columns[1]);
-        const double value = isSingle ? widenSingle(static_cast<std::uint32_t>(bits))
-                                      : std::bit_cast<double>(bits);
-        const std::string got = field(value, isSingle, std::stoi(columns[2]),
-                                      std::stoi(columns[3]), std::stoi(columns[4]),
-                                      columns[5] == "1");
-        ++lines;
-        if (got != expected && ++failures <= 20) {
-            ADD_FAILURE() << line << "\n  got [" << got << "]";
+    for (const testsupport::TsvRow& row : rows) {
+        ASSERT_EQ(row.fields.size(), 7u) << "line " << row.line << " is malformed";
+        const std::vector<std::string>& f = row.fields;  // kind, bits, w, d, k, plus, field
+        const bool isSingle = f[0] == "real4";
+        const std::uint64_t bits = parseHex(f[1]);
+        const double value = isSingle ? widenSingle(static_cast<std::uint32_t>(bits)) : std::bit_cast<double>(bits);
+        const std::string got = field(value, isSingle, std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4]), f[5] == "1");
+        if (got != f[6] && ++failures <= 20) {
+            ADD_FAILURE() << "line " << row.line << ": expected [" << f[6] << "], got [" << got << "]";
         }
     }
     EXPECT_EQ(failures, 0);
-    EXPECT_GT(lines, 10000);
+    EXPECT_GT(rows.size(), 10000u);
 }
 
 }  // namespace

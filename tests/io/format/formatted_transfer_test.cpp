@@ -11,45 +11,18 @@
 #include <unistd.h>
 
 #include "io/console/console_writer.h"
-#include "io/error_numbers.h"
+#include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
 #include "io/format/format_program.h"
 #include "io/format/formatted_transfer.h"
-#include "io/record_reader.h"
-#include "io/run_time_error.h"
+#include "io/records/record_reader.h"
 #include "platform/platform.h"
+#include "tests/support/files.h"
 
 namespace io {
 namespace {
 
-class TempFile {
-public:
-    TempFile() {
-        char name[] = "/tmp/ketlap_fmt_XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) platform::closeFile(fd);
-        path_ = name;
-    }
-    ~TempFile() { platform::removeFile(path_); }
-    const std::string& path() const { return path_; }
-
-    void write(std::string_view text) const {
-        std::FILE* f = std::fopen(path_.c_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
-    std::string read() const {
-        std::string text;
-        std::FILE* f = std::fopen(path_.c_str(), "rb");
-        char buffer[256];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-        std::fclose(f);
-        return text;
-    }
-
-private:
-    std::string path_;
-};
+using testsupport::TempFile;
 
 // A formatted sequential unit on a file.
 struct FileUnit {

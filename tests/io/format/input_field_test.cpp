@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "io/run_time_error.h"
+#include "io/errors/run_time_error.h"
 #include "tests/support/temp_unit.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using io::Descriptor;
 using io::ItemKind;
 using io::StepKind;
-using test_support::TempUnit;
+using testsupport::TempUnit;
 
 constexpr int kEof = -1;
 constexpr unsigned char kFill = 0xEE;

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "io/errors/run_time_error.h"
 #include "io/format/edit_state.h"
 #include "io/format/format_program.h"
-#include "io/run_time_error.h"
 
 namespace io {
 namespace {

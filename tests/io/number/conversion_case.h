@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "io/errors/run_time_error.h"
 #include "io/number/convert.h"
-#include "io/run_time_error.h"
 
 namespace io::test {
 

@@ -3,12 +3,11 @@
 // hex or E and the error number.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/io/number/conversion_case.h"
+#include "tests/support/files.h"
 
 namespace io {
 namespace {
@@ -23,33 +22,20 @@ std::string textFromHex(const std::string& hex) {
 }
 
 TEST(ConversionsFile, EveryLineAgrees) {
-    const std::string path = std::string(KETLAP_TEST_DATA) + "/conversions.tsv";
-    std::ifstream file(path);
-    ASSERT_TRUE(file) << "cannot open " << path;
-
-    std::string line;
-    int lineNumber = 0;
-    int checked = 0;
+    const std::vector<testsupport::TsvRow> rows = testsupport::readTsvRows(std::string(KETLAP_TEST_DATA) + "/conversions.tsv");
     int failures = 0;
-    while (std::getline(file, line)) {
-        ++lineNumber;
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string kind, hex, k, d, expected;
-        ASSERT_TRUE(std::getline(fields, kind, '\t') && std::getline(fields, hex, '\t') &&
-                    std::getline(fields, k, '\t') && std::getline(fields, d, '\t') &&
-                    std::getline(fields, expected, '\t'))
-            << "line " << lineNumber << " is malformed: " << line;
-        const std::string got = test::runConversion(kind, textFromHex(hex), std::stoi(k), std::stoi(d));
-        ++checked;
-        if (got != expected) {
+    for (const testsupport::TsvRow& row : rows) {
+        ASSERT_EQ(row.fields.size(), 5u) << "line " << row.line << " is malformed";
+        const std::vector<std::string>& f = row.fields;  // kind, text, k, d, expected
+        const std::string got = test::runConversion(f[0], textFromHex(f[1]), std::stoi(f[2]), std::stoi(f[3]));
+        if (got != f[4]) {
             ++failures;
-            ADD_FAILURE() << "line " << lineNumber << ": " << line << "\n  got " << got;
+            ADD_FAILURE() << "line " << row.line << ": expected " << f[4] << ", got " << got;
             if (failures >= 50) break;  // enough to see the pattern
         }
     }
     EXPECT_EQ(failures, 0);
-    EXPECT_GT(checked, 30000);
+    EXPECT_GT(rows.size(), 30000u);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// Turning the bytes of a text file into records.
+//
+// A record ends at CR or LF; moving to the next record skips through the LF.
+// The last line of an input is a record whether or not it ends with a LF.
+// The field editors take the current record's characters only through the
+// calls here (nextChar and stepBack, or the view of the loaded bytes), never
+// through the buffer itself.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "io/characters.h"
+#include "io/units/unit.h"
+
+namespace io {
+
+// Loads the next chunk and hands out its first byte. Raises the end-of-file
+// condition (6501) when the input has no more bytes, 6500 when a read fails.
+int refillBuffer(Unit& unit);
+
+// The next byte of the current record, line ends included.
+inline int nextChar(Unit& unit) {
+    RecordBuffer& r = unit.record;
+    if (r.lastIndex < r.nextIndex) return refillBuffer(unit);
+    return r.data[r.nextIndex++];
+}
+
+// Hands the byte just taken out again.
+inline void stepBack(Unit& unit) { --unit.record.nextIndex; }
+
+// The bytes already loaded from the current position on, for a field editor
+// to scan before it takes what it used. The current record ends at the first
+// CR or LF among them; when there is none, it goes on past them.
+inline std::span<const unsigned char> loadedBytes(const Unit& unit) {
+    const RecordBuffer& r = unit.record;
+    const std::int32_t count = r.lastIndex + 1 - r.nextIndex;
+    return {r.data.get() + r.nextIndex, static_cast<std::size_t>(count > 0 ? count : 0)};
+}
+
+// Takes `count` of the loaded bytes.
+inline void takeLoaded(Unit& unit, std::int32_t count) { unit.record.nextIndex += count; }
+
+// Characters left in the current record before its LF, not counting a CR
+// just before the LF, without moving the position (Q editing).
+std::int32_t charactersLeftInRecord(Unit& unit);
+
+// Skips up to count bytes of the current record, stopping before its CR or
+// LF; returns how many were skipped.
+std::int32_t skipInRecord(Unit& unit, std::int32_t count);
+
+// Moves back count bytes within the current record (tab editing). Bytes
+// that are no longer in the buffer are read again from the file.
+void moveBack(Unit& unit, std::int32_t count);
+
+// Skips the rest of the current record through its line feed.
+void advanceRecord(Unit& unit);
+
+// File offset of the next byte to hand out.
+inline std::int64_t readPosition(const Unit& unit) {
+    const RecordBuffer& r = unit.record;
+    return r.filePosition - (r.lastIndex + 1) + r.nextIndex;
+}
+
+// Gives the unit an empty buffer of the given size.
+void allocateBuffer(Unit& unit, std::int32_t size);
+
+}  // namespace io
