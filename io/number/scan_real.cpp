@@ -3,6 +3,8 @@
 #include "io/number/scan_real.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "io/number/parse_decimal.h"
 
@@ -31,6 +33,21 @@ constexpr auto kPowersOfTen = [] {
 
 constexpr int kMaxDigits = 19;  // 10^19 - 1 fits in 64 bits
 
+// Passes blanks (0x20) eight at a time while eight bytes of the field remain.
+const unsigned char* pastLeadingSpaces(const unsigned char* p, const unsigned char* end) {
+    while (end - p >= 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, p, sizeof bytes);
+        const std::uint64_t others = bytes ^ 0x2020202020202020u;  // zero bytes where the blanks are
+        if (others != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(others) : std::countl_zero(others);
+            return p + bit / 8;
+        }
+        p += 8;
+    }
+    return p;
+}
+
 // The usual shape, read with few branches: leading blanks, a sign, digits
 // with at most one point, then only blanks (or the record end) to the field's
 // end. False for any other shape, which the byte-by-byte reading takes.
@@ -38,6 +55,7 @@ bool scanUsualShape(std::span<const unsigned char> field, std::int32_t k, std::i
                     std::int32_t& taken) {
     const unsigned char* p = field.data();
     const unsigned char* const end = p + field.size();
+    p = pastLeadingSpaces(p, end);
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
     bool negative = false;
     if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
@@ -61,11 +79,12 @@ bool scanUsualShape(std::span<const unsigned char> field, std::int32_t k, std::i
         afterPoint = static_cast<int>(p - fraction);
     }
     if (significant > kMaxDigits) return false;
+    const bool endsInZero = significant > 0 && p[-1] == '0';
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
     if (p < end && *p != '\n' && *p != '\r') return false;
     // Trailing zeros leave the digits before they become a binary value.
     int trailingZeros = 0;
-    while (digits != 0 && digits % 10 == 0) {
+    while (endsInZero && digits != 0 && digits % 10 == 0) {
         digits /= 10;
         ++trailingZeros;
     }
