@@ -1,6 +1,6 @@
-// One pass over a real field in plain form: blanks, sign, digits and point
-// classified together, the digits gathered into an integer as they come.
-#include "io/number/scan_real.h"
+// One pass over a numeric field in plain form: blanks, sign, digits and
+// point classified together, the digits gathered into an integer as they come.
+#include "io/number/scan_plain.h"
 
 #include <array>
 #include <bit>
@@ -152,6 +152,27 @@ end:
     out.digits = digits;
     out.exponent = digits == 0 ? 0 : static_cast<std::int32_t>(exponent);
     taken = static_cast<std::int32_t>(i);
+    return true;
+}
+
+bool scanPlainInteger(std::span<const unsigned char> field, std::int32_t& value, std::int32_t& taken) {
+    const unsigned char* p = field.data();
+    const unsigned char* const end = p + field.size();
+    p = pastLeadingSpaces(p, end);
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    while (p < end && *p == '0') ++p;
+    const unsigned char* const firstDigit = p;
+    std::uint64_t magnitude = 0;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10 && p - firstDigit < 10) {
+        magnitude = magnitude * 10 + static_cast<unsigned>(*p++ - '0');
+    }
+    if (magnitude > 2147483647) return false;
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (p < end && *p != '\n' && *p != '\r') return false;  // more digits, or anything else
+    value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+    taken = static_cast<std::int32_t>(p - field.data());
     return true;
 }
 
