@@ -48,18 +48,23 @@ const unsigned char* pastLeadingSpaces(const unsigned char* p, const unsigned ch
     return p;
 }
 
+// Passes the leading blanks, a sign and the leading zeros of a field.
+const unsigned char* pastBlanksSignAndZeros(const unsigned char* p, const unsigned char* end, bool& negative) {
+    p = pastLeadingSpaces(p, end);
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    while (p < end && *p == '0') ++p;
+    return p;
+}
+
 // The usual shape, read with few branches: leading blanks, a sign, digits
 // with at most one point, then only blanks (or the record end) to the field's
 // end. False for any other shape, which the byte-by-byte reading takes.
 bool scanUsualShape(std::span<const unsigned char> field, std::int32_t k, std::int32_t d, ScannedReal& out,
                     std::int32_t& taken) {
-    const unsigned char* p = field.data();
-    const unsigned char* const end = p + field.size();
-    p = pastLeadingSpaces(p, end);
-    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    const unsigned char* const end = field.data() + field.size();
     bool negative = false;
-    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-    while (p < end && *p == '0') ++p;  // leading zeros
+    const unsigned char* p = pastBlanksSignAndZeros(field.data(), end, negative);
     std::uint64_t digits = 0;
     const unsigned char* firstDigit = p;
     while (p < end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
@@ -156,13 +161,9 @@ end:
 }
 
 bool scanPlainInteger(std::span<const unsigned char> field, std::int32_t& value, std::int32_t& taken) {
-    const unsigned char* p = field.data();
-    const unsigned char* const end = p + field.size();
-    p = pastLeadingSpaces(p, end);
-    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    const unsigned char* const end = field.data() + field.size();
     bool negative = false;
-    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-    while (p < end && *p == '0') ++p;
+    const unsigned char* p = pastBlanksSignAndZeros(field.data(), end, negative);
     const unsigned char* const firstDigit = p;
     std::uint64_t magnitude = 0;
     while (p < end && static_cast<unsigned>(*p - '0') < 10 && p - firstDigit < 10) {
