@@ -11,7 +11,7 @@
 #include "io/errors/run_time_error.h"
 #include "io/logical_value.h"
 #include "io/number/convert.h"
-#include "io/number/scan_real.h"
+#include "io/number/scan_plain.h"
 #include "io/records/record_reader.h"
 #include "io/value_text.h"
 
@@ -138,6 +138,19 @@ std::string_view takeNumericField(Unit& unit, EditState& state, std::int32_t w, 
 
 void readInteger(Unit& unit, EditState& state, const Descriptor& descriptor, ItemKind kind,
                  void* address) {
+    // A field in plain form that is wholly loaded goes straight from the
+    // record to its value.
+    const std::span<const unsigned char> loaded = loadedBytes(unit);
+    if (!state.blanksAreZeros && loaded.size() >= static_cast<std::size_t>(descriptor.w)) {
+        std::int32_t value = 0;
+        std::int32_t taken = 0;
+        if (scanPlainInteger(loaded.first(static_cast<std::size_t>(descriptor.w)), value, taken)) {
+            takeLoaded(unit, taken);
+            state.recordCharCount += taken;
+            storeInteger(value, kind, address);
+            return;
+        }
+    }
     const std::string_view text = takeNumericField(unit, state, descriptor.w, kind, descriptor.kind);
     storeInteger(text.empty() ? 0 : convertInteger(text), kind, address);
 }

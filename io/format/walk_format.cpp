@@ -71,8 +71,9 @@ void resetEditState(EditState& state, bool input, bool blanksAreZeros) {
 }
 
 void repeatDescriptor(EditState& state, const FormatProgram& program, ItemClass itemClass) {
-    // A G is resolved anew for this item.
-    state.current = descriptorOf(program.steps[static_cast<std::size_t>(state.nextStep - 1)], itemClass);
+    // Only a G is resolved anew for this item; any other descriptor stays as it is.
+    const FormatStep& step = program.steps[static_cast<std::size_t>(state.nextStep - 1)];
+    if (step.kind == StepKind::G) state.current = descriptorOf(step, itemClass);
 }
 
 WalkResult walkSteps(EditState& state, const FormatProgram& program, bool itemWaiting, ItemClass itemClass) {

@@ -175,10 +175,49 @@ Real80 scaleByPowerOfTen(Real80 x, std::int32_t e) { return scaled(x, e); }
 
 double doubleFromReal80(const Real80& x, RealStatus& status) { return roundedToDouble(x, status); }
 
+namespace {
+
+// digits x 10^e for 1 <= |e| <= 7: one table product, of an operand whose
+// 64 significant bits are the digits themselves, so that the low 16 bits of
+// its mantissa are zero and no product can leave the normal range. The same
+// steps as `product` for such operands, with what cannot happen left out.
+[[gnu::always_inline]] inline Real80 oneProduct(std::uint64_t digits, std::int32_t e) {
+    const Real80& b = (e > 0 ? kPositivePowersOfTen : kNegativePowersOfTen)[(e > 0 ? e : -e) - 1];
+    const int leadingZeros = std::countl_zero(digits);
+    const std::uint64_t n = digits << leadingZeros;  // the mantissa is n * 2^16
+    const std::uint64_t bl = static_cast<std::uint64_t>(b.mantissa);
+    const std::uint64_t b0 = bl & 0xFFFF, b1 = (bl >> 16) & 0xFFFF, b2 = (bl >> 32) & 0xFFFF, b3 = bl >> 48;
+    const std::uint64_t b4 = static_cast<std::uint64_t>(b.mantissa >> 64) & 0xFFFF;
+    Wide sum = static_cast<Wide>(b0 * (n >> 48) + b1 * (n >> 32)) + static_cast<Wide>(b2 * (n >> 16)) +
+               static_cast<Wide>(n) * b3 + (static_cast<Wide>(n) * b4 << 16);
+    std::int32_t exponent = kReal80Bias + 63 - leadingZeros + b.exponent - kProductBias;
+    while ((sum & kBit95) == 0) {
+        sum <<= 1;
+        --exponent;
+    }
+    if ((sum & 0xFFFF) > 0x8000) {
+        sum += 0x10000;
+        if (sum > kLow96) {
+            sum = kBit95;
+            ++exponent;
+        }
+    }
+    return Real80{false, static_cast<std::uint16_t>(exponent), (sum >> 16) & kMantissaMask};
+}
+
+[[gnu::always_inline]] inline Real80 scaledIntegerInline(std::uint64_t digits, std::int32_t e) {
+    if (digits != 0 && e != 0 && e >= -7 && e <= 7) return oneProduct(digits, e);
+    return scaled(real80FromInteger(digits), e);
+}
+
+}  // namespace
+
+Real80 scaleInteger(std::uint64_t digits, std::int32_t e) { return scaledIntegerInline(digits, e); }
+
 double doubleFromDecimal(bool negative, std::uint64_t digits, std::int32_t e, RealStatus& status) {
-    Real80 x = real80FromInteger(digits);
+    Real80 x = scaledIntegerInline(digits, e);
     x.negative = negative;
-    return roundedToDouble(scaled(x, e), status);
+    return roundedToDouble(x, status);
 }
 
 }  // namespace io

@@ -40,6 +40,10 @@ Real80 multiplyReal80(const Real80& a, const Real80& b);
 // x * 10^e for |e| <= 5200, one table product per non-zero octal digit of |e|.
 Real80 scaleByPowerOfTen(Real80 x, std::int32_t e);
 
+// digits x 10^e (|e| <= 5200): the same bits as scaleByPowerOfTen of
+// real80FromInteger, found with one product for 1 <= |e| <= 7.
+Real80 scaleInteger(std::uint64_t digits, std::int32_t e);
+
 // digits x 10^e (|e| <= 5200) rounded to double precision the same way as
 // real80FromInteger, scaleByPowerOfTen and doubleFromReal80 in turn; in one
 // place, so that the 80-bit values stay in registers.

@@ -2,7 +2,7 @@
 // text rule collects them (leading and trailing zeros out), the power of ten
 // they are short of, the sign, and how many characters the field takes; or
 // false for a field it leaves to the general reading.
-#include "io/number/scan_real.h"
+#include "io/number/scan_plain.h"
 
 #include <gtest/gtest.h>
 

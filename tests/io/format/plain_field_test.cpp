@@ -1,7 +1,7 @@
-// The one-pass reading of real fields in plain form against the general way
-// (the field's text copied, then converted): the same bits, the same errors,
-// the same characters taken, for fields made at random and for the forms at
-// the edge of the plain one.
+// The one-pass reading of numeric fields in plain form against the general
+// way (the field's text copied, then converted): the same bits, the same
+// errors, the same characters taken, for fields made at random and for the
+// forms at the edge of the plain one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -46,8 +46,10 @@ Outcome readOne(testsupport::TempUnit& t, const Field& f) {
     transfer.unit = &t.unit;
     transfer.edit.blanksAreZeros = f.blanksAreZeros;
     transfer.edit.scaleFactor = f.k;
+    const bool integer = io::isInteger(f.kind);
+    const int size = io::itemSize(f.kind);
     io::Descriptor descriptor;
-    descriptor.kind = io::StepKind::F;
+    descriptor.kind = integer ? io::StepKind::I : io::StepKind::F;
     descriptor.w = f.w;
     descriptor.hasW = true;
     descriptor.d = f.d;
@@ -55,9 +57,9 @@ Outcome readOne(testsupport::TempUnit& t, const Field& f) {
     std::memset(item, 0xAB, sizeof item);
     std::string result;
     try {
-        io::readField(transfer, descriptor, f.kind, item, f.kind == ItemKind::Real4 ? 4 : 8);
+        io::readField(transfer, descriptor, f.kind, item, size);
         char hex[3];
-        for (int i = 0; i < (f.kind == ItemKind::Real4 ? 4 : 8); ++i) {
+        for (int i = 0; i < size; ++i) {
             std::snprintf(hex, sizeof hex, "%02x", item[i]);
             result += hex;
         }
@@ -81,7 +83,7 @@ void expectBothWaysAgree(const std::vector<Field>& fields) {
         const Outcome general = readOne(piecemeal, f);
         if (fast != general && ++failures <= 20) {
             ADD_FAILURE() << "[" << f.text << "] F" << f.w << "." << f.d << " k=" << f.k
-                          << (f.blanksAreZeros ? " BZ" : "") << (f.kind == ItemKind::Real4 ? " single" : " double")
+                          << (f.blanksAreZeros ? " BZ" : "") << " item kind " << static_cast<int>(f.kind)
                           << "\n  one pass: " << fast << "\n  general:  " << general;
         }
         io::advanceRecord(whole.unit);
@@ -158,6 +160,37 @@ TEST(PlainRealField, RandomNumbersInTheUsualShapeReadAlikeBothWays) {
         f.k = pick(5) - 2;
         f.blanksAreZeros = pick(8) == 0;
         f.kind = pick(2) == 0 ? ItemKind::Real4 : ItemKind::Real8;
+        fields.push_back(f);
+    }
+    expectBothWaysAgree(fields);
+}
+
+TEST(PlainIntegerField, RandomIntegersReadAlikeBothWays) {
+    // Blanks, a sign, digits (leading zeros among them, and values at and past
+    // the ends of each integer size), blanks; now and then something else.
+    std::mt19937_64 random(8);
+    auto pick = [&](std::uint64_t n) { return static_cast<std::int32_t>(random() % n); };
+    const ItemKind kinds[] = {ItemKind::Integer1, ItemKind::Integer2, ItemKind::Integer4};
+    const char* const ends[] = {"127", "128", "-128", "-129", "32767", "32768", "-32768", "2147483647",
+                                "2147483648", "-2147483648", "-2147483649", "4294967296", "00000000000012"};
+    std::vector<Field> fields;
+    for (int i = 0; i < 200000; ++i) {
+        Field f;
+        f.text.assign(static_cast<std::size_t>(pick(4)), ' ');
+        if (pick(8) == 0) {
+            f.text += ends[pick(std::size(ends))];
+        } else {
+            if (pick(3) == 0) f.text += pick(2) == 0 ? '-' : '+';
+            const std::int32_t digits = pick(13);
+            for (std::int32_t j = 0; j < digits; ++j) f.text += static_cast<char>('0' + pick(10));
+        }
+        if (pick(10) == 0) f.text.insert(static_cast<std::size_t>(pick(f.text.size() + 1)), 1, " #.x,\t"[pick(6)]);
+        f.text.append(static_cast<std::size_t>(pick(3)), ' ');
+        f.w = std::max<std::int32_t>(4, static_cast<std::int32_t>(f.text.size()) - pick(2));
+        f.d = 0;
+        f.k = 0;
+        f.blanksAreZeros = pick(8) == 0;
+        f.kind = kinds[pick(3)];
         fields.push_back(f);
     }
     expectBothWaysAgree(fields);

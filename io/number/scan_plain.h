@@ -1,4 +1,4 @@
-// Scanning a real input field in its plain form straight from the record.
+// Scanning numeric input fields in their plain form straight from the record.
 #pragma once
 
 #include <cstdint>
@@ -20,5 +20,10 @@ namespace io {
 // characters, which stops before a record end.
 bool scanPlainReal(std::span<const unsigned char> field, bool blanksAreZeros, std::int32_t k, std::int32_t d,
                    ScannedReal& out, std::int32_t& taken);
+
+// An integer field in plain form: blanks, a sign, digits, blanks, a value
+// within -2147483647..2147483647, blanks passed over. It ends at its width or
+// at a CR or LF. False for any other field, which is read the general way.
+bool scanPlainInteger(std::span<const unsigned char> field, std::int32_t& value, std::int32_t& taken);
 
 }  // namespace io

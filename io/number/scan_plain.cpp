@@ -1,8 +1,10 @@
-// One pass over a real field in plain form: blanks, sign, digits and point
-// classified together, the digits gathered into an integer as they come.
-#include "io/number/scan_real.h"
+// One pass over a numeric field in plain form: blanks, sign, digits and
+// point classified together, the digits gathered into an integer as they come.
+#include "io/number/scan_plain.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "io/number/parse_decimal.h"
 
@@ -31,17 +33,38 @@ constexpr auto kPowersOfTen = [] {
 
 constexpr int kMaxDigits = 19;  // 10^19 - 1 fits in 64 bits
 
+// Passes blanks (0x20) eight at a time while eight bytes of the field remain.
+const unsigned char* pastLeadingSpaces(const unsigned char* p, const unsigned char* end) {
+    while (end - p >= 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, p, sizeof bytes);
+        const std::uint64_t others = bytes ^ 0x2020202020202020u;  // zero bytes where the blanks are
+        if (others != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(others) : std::countl_zero(others);
+            return p + bit / 8;
+        }
+        p += 8;
+    }
+    return p;
+}
+
+// Passes the leading blanks, a sign and the leading zeros of a field.
+const unsigned char* pastBlanksSignAndZeros(const unsigned char* p, const unsigned char* end, bool& negative) {
+    p = pastLeadingSpaces(p, end);
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    while (p < end && *p == '0') ++p;
+    return p;
+}
+
 // The usual shape, read with few branches: leading blanks, a sign, digits
 // with at most one point, then only blanks (or the record end) to the field's
 // end. False for any other shape, which the byte-by-byte reading takes.
 bool scanUsualShape(std::span<const unsigned char> field, std::int32_t k, std::int32_t d, ScannedReal& out,
                     std::int32_t& taken) {
-    const unsigned char* p = field.data();
-    const unsigned char* const end = p + field.size();
-    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    const unsigned char* const end = field.data() + field.size();
     bool negative = false;
-    if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-    while (p < end && *p == '0') ++p;  // leading zeros
+    const unsigned char* p = pastBlanksSignAndZeros(field.data(), end, negative);
     std::uint64_t digits = 0;
     const unsigned char* firstDigit = p;
     while (p < end && static_cast<unsigned>(*p - '0') < 10) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
@@ -61,11 +84,12 @@ bool scanUsualShape(std::span<const unsigned char> field, std::int32_t k, std::i
         afterPoint = static_cast<int>(p - fraction);
     }
     if (significant > kMaxDigits) return false;
+    const bool endsInZero = significant > 0 && p[-1] == '0';
     while (p < end && (*p == ' ' || *p == '\t')) ++p;
     if (p < end && *p != '\n' && *p != '\r') return false;
     // Trailing zeros leave the digits before they become a binary value.
     int trailingZeros = 0;
-    while (digits != 0 && digits % 10 == 0) {
+    while (endsInZero && digits != 0 && digits % 10 == 0) {
         digits /= 10;
         ++trailingZeros;
     }
@@ -133,6 +157,23 @@ end:
     out.digits = digits;
     out.exponent = digits == 0 ? 0 : static_cast<std::int32_t>(exponent);
     taken = static_cast<std::int32_t>(i);
+    return true;
+}
+
+bool scanPlainInteger(std::span<const unsigned char> field, std::int32_t& value, std::int32_t& taken) {
+    const unsigned char* const end = field.data() + field.size();
+    bool negative = false;
+    const unsigned char* p = pastBlanksSignAndZeros(field.data(), end, negative);
+    const unsigned char* const firstDigit = p;
+    std::uint64_t magnitude = 0;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10 && p - firstDigit < 10) {
+        magnitude = magnitude * 10 + static_cast<unsigned>(*p++ - '0');
+    }
+    if (magnitude > 2147483647) return false;
+    while (p < end && (*p == ' ' || *p == '\t')) ++p;
+    if (p < end && *p != '\n' && *p != '\r') return false;  // more digits, or anything else
+    value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+    taken = static_cast<std::int32_t>(p - field.data());
     return true;
 }
 
