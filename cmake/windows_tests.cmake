@@ -14,15 +14,16 @@ set(KETLAP_PORTABLE_TESTS
   tests/io/format/compile_format_test.cpp
   tests/io/format/fixed_output_test.cpp
   tests/io/format/input_field_test.cpp
-  tests/io/format/plain_real_field_test.cpp
+  tests/io/format/plain_field_test.cpp
   tests/io/format/walk_format_test.cpp
   tests/io/list/list_reader_test.cpp
   tests/io/number/conversions_file_test.cpp
   tests/io/number/convert_test.cpp
   tests/io/number/decimal_form_test.cpp
+  tests/io/number/double_from_decimal_test.cpp
   tests/io/number/multiply_real80_test.cpp
   tests/io/number/power_of_ten_table_test.cpp
-  tests/io/number/scan_real_test.cpp
+  tests/io/number/scan_plain_test.cpp
   tests/ketlap/class_index_test.cpp
   tests/startup/command_line_test.cpp
   tests/startup/options_test.cpp
