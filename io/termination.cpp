@@ -10,6 +10,7 @@ namespace io {
 
 namespace {
 bool actionsRunning = false;
+RunEndHook runEndHook = nullptr;
 }
 
 bool exitActionsRunning() { return actionsRunning; }
@@ -29,6 +30,7 @@ void endRun(int status) {
         }
         releaseUnits();
     }
+    if (runEndHook != nullptr) runEndHook(status);
     platform::exitProcess(status);
 }
 
@@ -48,5 +50,7 @@ void stopProgram(std::optional<std::string_view> message) {
 }
 
 void resetTermination() { actionsRunning = false; }
+
+void setRunEndHook(RunEndHook hook) { runEndHook = hook; }
 
 }  // namespace io

@@ -36,8 +36,10 @@ struct EditState {
     bool blanksAreZeros = false;
     GroupEntry groups[kMaxGroupDepth] = {};
     std::int32_t groupDepth = 0;
-    std::int32_t recordCharCount = 0;  // characters taken from / placed into the record
-    std::int32_t pendingSpaces = 0;    // positions to pass before the next field
+    // Positions are 64-bit: widths and distances of up to 2147483647 add up
+    // without overflow.
+    std::int64_t recordCharCount = 0;  // characters taken from / placed into the record
+    std::int64_t pendingSpaces = 0;    // positions to pass before the next field
     bool noAdvanceSeen = false;
 };
 
@@ -47,7 +49,7 @@ struct TransferHooks {
     void* context = nullptr;
     void (*endRecord)(void* context) = nullptr;                          // "/" and reversion
     void (*placeLiteral)(void* context, std::string_view text) = nullptr; // output only
-    void (*moveBack)(void* context, std::int32_t count) = nullptr;       // T or TL backwards
+    void (*moveBack)(void* context, std::int64_t count) = nullptr;       // T or TL backwards
 };
 
 // The one edit state of the layer (one formatted statement executes at a time).

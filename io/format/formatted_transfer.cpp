@@ -13,6 +13,7 @@
 #include "io/record_reader.h"
 #include "io/record_writer.h"
 #include "io/run_time_error.h"
+#include "io/value_text.h"
 
 namespace io {
 
@@ -57,7 +58,7 @@ std::int64_t readStart = 0;  // where the READ began in the file
 
 void skipRecordRest(void* context) { advanceRecord(*static_cast<Unit*>(context)); }
 
-void moveBackInRecord(void* context, std::int32_t count) {
+void moveBackInRecord(void* context, std::int64_t count) {
     moveBack(*static_cast<Unit*>(context), count);
 }
 
@@ -98,16 +99,17 @@ std::string& outputRecord() {
 
 // Places text at the cursor after the pending positions. Positions passed
 // beyond the record's end become blanks; characters already placed there
-// (after a backward move) stay.
+// (after a backward move) stay. A record, like a value read, holds at most
+// kMaxValueLength characters: a longer one is error 6700.
 void placeText(std::string_view text) {
     EditState& state = editState();
     std::string& record = outputRecord();
-    const std::size_t at = static_cast<std::size_t>(state.recordCharCount) +
-                           static_cast<std::size_t>(state.pendingSpaces);
-    const std::size_t end = at + text.size();
-    if (record.size() < end) record.resize(end, ' ');
+    const std::int64_t at = state.recordCharCount + state.pendingSpaces;
+    const std::int64_t end = at + static_cast<std::int64_t>(text.size());
+    if (end > static_cast<std::int64_t>(kMaxValueLength)) raiseRunTimeError(err::NoMemory);
+    if (record.size() < static_cast<std::size_t>(end)) record.resize(static_cast<std::size_t>(end), ' ');
     if (!text.empty()) std::memcpy(record.data() + at, text.data(), text.size());
-    state.recordCharCount = static_cast<std::int32_t>(end);
+    state.recordCharCount = end;
     state.pendingSpaces = 0;
 }
 
@@ -122,7 +124,7 @@ void writeRecordEnd(void* context) { flushRecord(*static_cast<Unit*>(context), t
 void placeLiteral(void*, std::string_view text) { placeText(text); }
 
 // The cursor is recordCharCount, which the walker has already moved back.
-void moveCursorBack(void*, std::int32_t) {}
+void moveCursorBack(void*, std::int64_t) {}
 
 void writeElement(const FormatProgram& program, const TransferHooks& hooks, ItemKind kind,
                   const unsigned char* data, std::int32_t size) {
@@ -130,7 +132,7 @@ void writeElement(const FormatProgram& program, const TransferHooks& hooks, Item
     if (!nextDataDescriptor(state, program, true, classOf(kind), hooks)) raisePairingError(kind);
     checkPairing(state.current.kind, kind, false);
     const OutputField field = editOutputField(state.current, state, kind, data, size);
-    state.pendingSpaces += field.width - static_cast<std::int32_t>(field.text.size());
+    state.pendingSpaces += field.width - static_cast<std::int64_t>(field.text.size());
     placeText(field.text);
 }
 

@@ -39,15 +39,19 @@ void endRecord(EditState& state, const TransferHooks& hooks) {
     state.pendingSpaces = 0;
 }
 
+// Far beyond any record: a position held below it takes further widths and
+// distances of 32 bits without overflow.
+constexpr std::int64_t kFarthestPosition = std::int64_t{1} << 62;
+
 // X, TR, TL and T: the current position is recordCharCount + pendingSpaces.
 void moveTo(EditState& state, std::int64_t target, const TransferHooks& hooks) {
-    target = std::clamp<std::int64_t>(target, 0, INT32_MAX);
+    target = std::clamp<std::int64_t>(target, 0, kFarthestPosition);
     if (target >= state.recordCharCount) {
-        state.pendingSpaces = static_cast<std::int32_t>(target - state.recordCharCount);
+        state.pendingSpaces = target - state.recordCharCount;
         return;
     }
-    hooks.moveBack(hooks.context, state.recordCharCount - static_cast<std::int32_t>(target));
-    state.recordCharCount = static_cast<std::int32_t>(target);
+    hooks.moveBack(hooks.context, state.recordCharCount - target);
+    state.recordCharCount = target;
     state.pendingSpaces = 0;
 }
 
@@ -70,7 +74,7 @@ bool fetch(EditState& state, const FormatProgram& program, bool itemWaiting, GRe
             state.repeatCounter = step.repeat == kAbsent ? 0 : step.repeat;
             return true;
         }
-        const std::int64_t position = std::int64_t{state.recordCharCount} + state.pendingSpaces;
+        const std::int64_t position = state.recordCharCount + state.pendingSpaces;
         switch (step.kind) {
         case StepKind::Literal:
             if (hooks.input) raiseRunTimeError(err::LiteralOnInput);

@@ -72,7 +72,7 @@ Result readOne(const FieldCase& c, std::int32_t bufferSize = 1024) {
     }
     const auto at = static_cast<std::size_t>(t.position());
     return {outcome, std::string(reinterpret_cast<const char*>(item), static_cast<std::size_t>(size)),
-            at < c.text.size() ? c.text.substr(at) : std::string(), state.recordCharCount};
+            at < c.text.size() ? c.text.substr(at) : std::string(), static_cast<int>(state.recordCharCount)};
 }
 
 const std::string kUntouched4(4, static_cast<char>(kFill));

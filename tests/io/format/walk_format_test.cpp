@@ -27,7 +27,7 @@ struct Trace {
 
 void traceEndRecord(void* c) { static_cast<Trace*>(c)->add("/"); }
 void traceLiteral(void* c, std::string_view t) { static_cast<Trace*>(c)->add("lit:" + std::string(t)); }
-void traceMoveBack(void* c, std::int32_t n) { static_cast<Trace*>(c)->add("back:" + std::to_string(n)); }
+void traceMoveBack(void* c, std::int64_t n) { static_cast<Trace*>(c)->add("back:" + std::to_string(n)); }
 
 GResolve classOf(char item) {
     switch (item) {
@@ -55,7 +55,7 @@ std::string walk(std::string_view format, std::string_view items, bool input, Ed
                 trace.add("stop");
                 return trace.text;
             }
-            const std::int32_t at = state.recordCharCount + state.pendingSpaces;
+            const std::int64_t at = state.recordCharCount + state.pendingSpaces;
             trace.add(std::string(kindName(state.current.kind)) + "@" + std::to_string(at));
             state.recordCharCount = at + state.current.w;
             state.pendingSpaces = 0;
