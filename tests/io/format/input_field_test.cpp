@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "io/run_time_error.h"
 #include "tests/support/temp_unit.h"
@@ -204,6 +205,19 @@ TEST(InputField, FieldsAcrossBufferLoads) {
     EXPECT_EQ(count, 17);
     EXPECT_EQ(b, 456789012);
     EXPECT_EQ(state.recordCharCount, 12);
+}
+
+TEST(InputField, RadixFieldWithoutWidthIntoAVeryLongCharacterItem) {
+    // B without a width counts 8 digits per byte of the item: 2^31 for an
+    // item of 256 MiB, which must not overflow.
+    constexpr std::int32_t kLength = 1 << 28;
+    std::vector<unsigned char> item(kLength, 0xEE);
+    TempUnit t("101\n");
+    io::EditState state;
+    io::readField(t.unit, state, field(StepKind::B), ItemKind::Character, item.data(), kLength);
+    EXPECT_EQ(item[0], 5);
+    EXPECT_EQ(item[1], 0);
+    EXPECT_EQ(item[kLength - 1], 0);
 }
 
 }  // namespace
