@@ -1,5 +1,7 @@
-// Formatted WRITE of a few values of every kind, to a file or to the console.
+// Formatted WRITE of a few values of every kind, to a file or to the console;
+// now and then a list-directed one.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,8 +12,9 @@ namespace {
 
 constexpr std::int32_t kUnit = 8;
 
-// One WRITE of `values` with every condition caught.
-io::IoOutcome writeStatement(std::int32_t unit, const std::string& format, const std::vector<fuzz::Item>& values) {
+// One WRITE of `values` with every condition caught; list-directed without a format.
+io::IoOutcome writeStatement(std::int32_t unit, const std::optional<std::string>& format,
+                             const std::vector<fuzz::Item>& values) {
     io::IoOutcome outcome = io::beginWrite(unit, format, std::nullopt, io::catchAll);
     fuzz::requireOutcome(outcome, "beginWrite");
     if (outcome != 0) return outcome;
@@ -30,8 +33,9 @@ io::IoOutcome writeStatement(std::int32_t unit, const std::string& format, const
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     fuzz::startLayer();
-    const std::string format = input.ConsumeRandomLengthString(120);
+    std::optional<std::string> format = input.ConsumeRandomLengthString(120);
     const bool toConsole = input.ConsumeBool();
+    if (input.ConsumeIntegralInRange(0, 7) == 0) format.reset();
     const int statements = input.ConsumeIntegralInRange(1, 3);
     std::vector<fuzz::Item> values = fuzz::takeItems(input, 8);
     // The values' bytes come from the input too: any bit pattern, NaNs and

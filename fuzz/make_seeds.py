@@ -116,7 +116,7 @@ def format_write():
     for i, (fmt, values) in enumerate(cases):
         for console in (0, 1):
             spec = [(k, len(v) if k == "a" else 0) for k, v in values]
-            numbers = [console, 1] + items(spec)
+            numbers = [console, 1 + i % 8, 1] + items(spec)
             for kind, v in values:
                 numbers += value_bytes(kind, v)
             write("format_write", "seed_%02d_%d" % (i, console), text(fmt) + from_back(numbers))

@@ -244,6 +244,15 @@ TEST_F(Statement, OutputRecordBeyond16MiBIsError6700) {
         return o;
     };
     EXPECT_EQ(write("(B1801465665,A)", catchAll), 6700);
+    // list-directed: three values of 6 MiB
+    const std::string sixMiB(6 << 20, 'x');
+    ASSERT_EQ(io::openUnit(3, {.file = dir_ + "/out.txt", .status = "REPLACE"}, catchNone), 0);
+    IoOutcome o = io::beginWrite(3, std::nullopt, std::nullopt, catchAll);
+    for (int i = 0; i < 3 && o == 0; ++i) {
+        o = io::writeItem(ItemKind::Character, sixMiB.data(), static_cast<std::int32_t>(sixMiB.size()));
+    }
+    if (o == 0) o = io::endWrite();
+    EXPECT_EQ(o, 6700);
     EXPECT_EQ(write("(2147483647X,I2147483647)", catchAll), 6700);
     EXPECT_EXIT(write("(16777216X,I1)", catchNone), testing::ExitedWithCode(1), "F6700: WRITE\\(CON\\)");
 }

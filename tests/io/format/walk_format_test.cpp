@@ -138,6 +138,41 @@ TEST(WalkFormat, FaultsAreRaisedOnlyWhenReached) {
     for (const Case& c : cases) EXPECT_EQ(walk(c.format, c.items, c.input), c.trace) << c.format;
 }
 
+// On output every record end writes a record: record ends without a data
+// step are stopped like other idle steps, where input may skip records on.
+void countRecord(void* count) { ++*static_cast<std::int64_t*>(count); }
+void placeNothing(void*, std::string_view) {}
+void moveNowhere(void*, std::int64_t) {}
+
+std::string recordEnds(std::string_view format, bool input, std::int64_t& records) {
+    FormatProgram program;
+    compileFormat(format, program);
+    records = 0;
+    TransferHooks hooks{input, &records, countRecord, placeNothing, moveNowhere};
+    EditState state;
+    resetEditState(state, false);
+    try {
+        nextDataDescriptor(state, program, true, GResolve::Integer, hooks);
+        nextDataDescriptor(state, program, true, GResolve::Integer, hooks);
+        return "found";
+    } catch (const IoCondition& c) {
+        return "error:" + std::to_string(c.number);
+    }
+}
+
+TEST(WalkFormat, OutputRecordEndsWithoutADataStepAreStopped) {
+    constexpr std::int64_t kLimit = std::int64_t{1} << 24;
+    std::int64_t records = 0;
+    EXPECT_EQ(recordEnds("(I1,2147483647/,I1)", false, records), "error:6985");
+    EXPECT_LE(records, kLimit);
+    EXPECT_EQ(recordEnds("(I1,(/))", false, records), "error:6985");  // reversion to a group of "/"
+    EXPECT_LE(records, kLimit);
+    EXPECT_EQ(recordEnds("(I1,1000(1000/),I1)", false, records), "found");
+    EXPECT_EQ(records, 1000000);
+    EXPECT_EQ(recordEnds("(I1,20000000/,I1)", true, records), "found");  // input: each takes a record
+    EXPECT_EQ(records, 20000000);
+}
+
 TEST(WalkFormat, TrailingPositioningAddsNothingUnlessNoAdvance) {
     EditState state;
     EXPECT_EQ(walk("(I2,5X)", "i", false, &state), "I@0 end: stop");
