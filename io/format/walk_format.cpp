@@ -56,21 +56,26 @@ void moveTo(EditState& state, std::int64_t target, const TransferHooks& hooks) {
 }
 
 // Groups that hold no data edit descriptor may repeat 2147483647 times, nested
-// sixteen deep: a fetch that runs this many steps without a data step is
-// stopped with an error instead of running for ages. On input a record end
-// starts the count again, as it takes a record of the file; on output it
-// writes a record, and each one counts as a step.
+// sixteen deep: a fetch that runs this many steps without a data step or a
+// record end is stopped with an error instead of running for ages.
 constexpr std::int64_t kMaxIdleSteps = std::int64_t{1} << 24;
+
+// On input a record end takes a record of the file, which ends; on output it
+// writes one, and nothing ends that but a data step. A fetch that writes this
+// many records without one is stopped with the same error.
+constexpr std::int64_t kMaxIdleRecords = std::int64_t{1} << 20;
 
 // Runs steps from state.nextStep until a data step (true) or a stop (false).
 bool fetch(EditState& state, const FormatProgram& program, bool itemWaiting, GResolve itemClass,
            const TransferHooks& hooks) {
     std::int64_t idleSteps = 0;
-    auto countStep = [&] {
-        if (++idleSteps > kMaxIdleSteps) raiseRunTimeError(err::FormatRunaway);
+    std::int64_t idleRecords = 0;
+    auto endOneRecord = [&] {
+        if (!hooks.input && ++idleRecords > kMaxIdleRecords) raiseRunTimeError(err::FormatRunaway);
+        endRecord(state, hooks);
     };
     for (;;) {
-        countStep();
+        if (++idleSteps > kMaxIdleSteps) raiseRunTimeError(err::FormatRunaway);
         std::int32_t index = state.nextStep++;
         const FormatStep& step = program.steps[static_cast<std::size_t>(index)];
         if (isDataStep(step.kind)) {
@@ -103,11 +108,8 @@ bool fetch(EditState& state, const FormatProgram& program, bool itemWaiting, GRe
         }
         case StepKind::RecordEnd: {
             std::int32_t times = std::max(step.repeat, 1);
-            for (std::int32_t i = 0; i < times; ++i) {
-                if (!hooks.input && i > 0) countStep();
-                endRecord(state, hooks);
-            }
-            if (hooks.input) idleSteps = 0;
+            for (std::int32_t i = 0; i < times; ++i) endOneRecord();
+            idleSteps = 0;
             break;
         }
         case StepKind::Colon:
@@ -125,8 +127,8 @@ bool fetch(EditState& state, const FormatProgram& program, bool itemWaiting, GRe
                 --state.nextStep;  // a later fetch meets the end again
                 return false;
             }
-            endRecord(state, hooks);
-            if (hooks.input) idleSteps = 0;
+            endOneRecord();
+            idleSteps = 0;
             state.nextStep = step.reversion;
             break;
         case StepKind::Fault:

@@ -161,7 +161,7 @@ std::string recordEnds(std::string_view format, bool input, std::int64_t& record
 }
 
 TEST(WalkFormat, OutputRecordEndsWithoutADataStepAreStopped) {
-    constexpr std::int64_t kLimit = std::int64_t{1} << 24;
+    constexpr std::int64_t kLimit = std::int64_t{1} << 20;
     std::int64_t records = 0;
     EXPECT_EQ(recordEnds("(I1,2147483647/,I1)", false, records), "error:6985");
     EXPECT_LE(records, kLimit);
