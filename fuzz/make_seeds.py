@@ -21,10 +21,10 @@ def from_back(numbers):
     return bytes(reversed(numbers))
 
 
-def items(spec):
+def items(kinds):
     """Item count, then each item's kind and character length."""
-    out = [len(spec)]
-    for kind, length in spec:
+    out = [len(kinds)]
+    for kind, length in kinds:
         out += [KINDS[kind], length]
     return out
 
@@ -115,8 +115,8 @@ def format_write():
     ]
     for i, (fmt, values) in enumerate(cases):
         for console in (0, 1):
-            spec = [(k, len(v) if k == "a" else 0) for k, v in values]
-            numbers = [console, 1 + i % 8, 1] + items(spec)
+            described = [(k, len(v) if k == "a" else 0) for k, v in values]
+            numbers = [console, 1 + i % 8, 1] + items(described)
             for kind, v in values:
                 numbers += value_bytes(kind, v)
             write("format_write", "seed_%02d_%d" % (i, console), text(fmt) + from_back(numbers))
