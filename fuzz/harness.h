@@ -15,14 +15,16 @@
 #include <vector>
 
 #include <fuzzer/FuzzedDataProvider.h>
+#include <sanitizer/common_interface_defs.h>
 
 #include "io/types.h"
 
 namespace fuzz {
 
-// Stops the run with a message: libFuzzer reports the abort as a crash.
+// Stops the run with a message: libFuzzer reports the abort as a crash. The
+// message goes where sanitizer reports go, which -close_fd_mask keeps open.
 [[noreturn]] inline void finding(const std::string& what) {
-    std::fprintf(stderr, "\nFINDING: %s\n", what.c_str());
+    __sanitizer_report_error_summary(("FINDING: " + what).c_str());
     std::abort();
 }
 
