@@ -2,7 +2,7 @@
 #include "io/statement.h"
 
 #include <cstring>
-#include <new>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +84,16 @@ IoOutcome checkBegin(std::int32_t unit, bool isRead, std::optional<std::string_v
     return kSuccess;
 }
 
+// Compiling has no effect but its program: an identical text reuses it.
+void compileStatementFormat(std::string_view format) {
+    if (!current.hasProgram || current.compiledText != format) {
+        current.hasProgram = false;
+        compileFormat(format, current.program);
+        current.compiledText.assign(format.data(), format.size());
+        current.hasProgram = true;
+    }
+}
+
 void startStatement(StatementKind kind, std::int32_t unit, std::optional<std::string_view> format,
                     bool advancing, CatchSet catches) {
     current.kind = kind;
@@ -96,14 +106,6 @@ void startStatement(StatementKind kind, std::int32_t unit, std::optional<std::st
     current.endedWith = kSuccess;
     current.unit = nullptr;
     current.listDirected = !format.has_value();
-    if (format) {
-        // Compiling has no effect but its program: an identical text reuses it.
-        if (!current.hasProgram || current.compiledText != *format) {
-            compileFormat(*format, current.program);
-            current.compiledText.assign(format->data(), format->size());
-            current.hasProgram = true;
-        }
-    }
 }
 
 // A caught error of a formatted READ on a file skips the rest of its record.
@@ -121,7 +123,12 @@ void skipRecordAfterCaughtError(const IoCondition& condition) {
 // Reports a condition that nothing catches, with the statement's unit name.
 void reportCondition(const IoCondition& condition) {
     std::string& name = fileNameBuffer();
-    if (current.kind != StatementKind::Open && current.unit != nullptr) name = current.unit->name;
+    Unit* unit = current.unit;
+    if (unit == nullptr && (current.kind == StatementKind::Read || current.kind == StatementKind::Write)) {
+        // A statement that failed before it executed names its unit too.
+        unit = findUnit(current.designator, current.isWrite ? Direction::Writing : Direction::Reading);
+    }
+    if (current.kind != StatementKind::Open && unit != nullptr) name = unit->name;
     reportRunTimeError(condition.number, 'F', current.kind, name, errorMessage(condition.number));
 }
 
@@ -155,8 +162,9 @@ IoOutcome runCatchingConditions(Body&& body) {
         return kSuccess;
     } catch (const IoCondition& condition) {
         return applyOutcomeRule(condition);
-    } catch (const std::bad_alloc&) {
-        return applyOutcomeRule(IoCondition{err::NoMemory});
+    } catch (const std::exception& failure) {
+        // No exception but the layer's own condition leaves a statement.
+        return applyOutcomeRule(IoCondition{errorOfException(failure, current.kind)});
     }
 }
 
@@ -179,6 +187,25 @@ void startExecution(Direction direction) {
 void finishStatement() {
     current.active = false;
     current.unit = nullptr;
+}
+
+// An outer WRITE set aside while an item's routine wrote goes on.
+void resumeOuterWrite() {
+    if (!suspended.empty()) {
+        current = std::move(suspended.back());
+        suspended.pop_back();
+    }
+}
+
+// Compiles the statement's format; a failure ends the statement at once.
+IoOutcome compileOrEnd(std::optional<std::string_view> format) {
+    if (!format) return kSuccess;
+    const IoOutcome outcome = runCatchingConditions([&] { compileStatementFormat(*format); });
+    if (outcome != kSuccess) {
+        finishStatement();
+        if (current.isWrite) resumeOuterWrite();
+    }
+    return outcome;
 }
 
 }  // namespace
@@ -211,7 +238,7 @@ IoOutcome beginRead(std::int32_t unit, std::optional<std::string_view> format,
     bool advancing;
     if (IoOutcome o = checkBegin(unit, true, advance, size != nullptr, catches, advancing)) return o;
     startStatement(StatementKind::Read, unit, format, advancing, catches);
-    return kSuccess;
+    return compileOrEnd(format);
 }
 
 IoOutcome readItem(ItemKind kind, void* address, std::int32_t length) {
@@ -252,19 +279,32 @@ IoOutcome beginWrite(std::int32_t unit, std::optional<std::string_view> format,
     startStatement(StatementKind::Write, unit, format, advancing, catches);
     current.firstItem = collected.size();
     current.firstByte = collection.size();
-    return kSuccess;
+    return compileOrEnd(format);
 }
 
+// Releases a WRITE's collected values and ends it; an outer WRITE goes on.
+void endWriteStatement() {
+    collected.resize(current.firstItem);
+    collection.resize(current.firstByte);
+    finishStatement();
+    resumeOuterWrite();
+}
+
+// Nothing is edited yet; only a copy that cannot be made fails, and ends the
+// statement.
 IoOutcome writeItem(ItemKind kind, const void* value, std::int32_t length) {
-    std::size_t bytes = static_cast<std::size_t>(elementSize(kind, length));
-    if (collection.capacity() - collection.size() < kCollectionReserve + bytes) {
-        collection.reserve(collection.capacity() + kCollectionBlock + bytes);
-    }
-    std::size_t offset = collection.size();
-    const unsigned char* p = static_cast<const unsigned char*>(value);
-    collection.insert(collection.end(), p, p + bytes);
-    collected.push_back({kind, static_cast<std::int32_t>(bytes), offset});
-    return kSuccess;
+    const IoOutcome outcome = runCatchingConditions([&] {
+        std::size_t bytes = static_cast<std::size_t>(elementSize(kind, length));
+        if (collection.capacity() - collection.size() < kCollectionReserve + bytes) {
+            collection.reserve(collection.capacity() + kCollectionBlock + bytes);
+        }
+        std::size_t offset = collection.size();
+        const unsigned char* p = static_cast<const unsigned char*>(value);
+        collection.insert(collection.end(), p, p + bytes);
+        collected.push_back({kind, static_cast<std::int32_t>(bytes), offset});
+    });
+    if (outcome != kSuccess) endWriteStatement();
+    return outcome;
 }
 
 IoOutcome endWrite() {
@@ -278,13 +318,7 @@ IoOutcome endWrite() {
         if (current.listDirected) writeListDirected(*current.unit, itemView);
         else writeFormatted(*current.unit, current.program, itemView);
     });
-    collected.resize(current.firstItem);
-    collection.resize(current.firstByte);
-    finishStatement();
-    if (!suspended.empty()) {
-        current = std::move(suspended.back());
-        suspended.pop_back();
-    }
+    endWriteStatement();
     return outcome;
 }
 

@@ -96,6 +96,8 @@ void writeTotals() {
 }  // namespace
 
 void runSummation() {
+    // Zero for a run in a fresh process; again for one more run in the same.
+    for (float& total : totals) total = 0.0f;
     io::openUnit(kDataUnit, {.file = " ", .status = "OLD"}, io::catchNone);
     io::openUnit(kClassUnit, {.file = "kavlot.txt", .status = "OLD"}, io::catchNone);
 

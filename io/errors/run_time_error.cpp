@@ -1,6 +1,10 @@
 // Raising conditions and writing the one-line report of an uncaught error.
 #include "io/errors/run_time_error.h"
 
+#include <new>
+#include <stdexcept>
+
+#include "io/errors/error_numbers.h"
 #include "io/errors/termination.h"
 #include "platform/platform.h"
 
@@ -41,6 +45,20 @@ Fragment fragmentOf(StatementKind kind) {
 void raiseRunTimeError(std::int32_t number) { throw IoCondition{number, false}; }
 
 void raiseEndOfFile(std::int32_t number) { throw IoCondition{number, true}; }
+
+// Storage that cannot be had (an allocation that fails, or a size beyond what
+// a string or vector can hold) is 6700, as a value beyond its limit is. Any
+// other failure means the statement could not be carried out: a WRITE's
+// record could not be written (6421); a READ's record could not be read into
+// its items (6500), and so for OPEN and CLOSE, which only read the system's
+// answers.
+std::int32_t errorOfException(const std::exception& failure, StatementKind kind) {
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr ||
+        dynamic_cast<const std::length_error*>(&failure) != nullptr) {
+        return err::NoMemory;
+    }
+    return kind == StatementKind::Write ? err::OutputRefused : err::ReadFailed;
+}
 
 std::string formatReport(std::int32_t number, char classLetter, StatementKind kind,
                          std::string_view unitName, std::string_view message) {

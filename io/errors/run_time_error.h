@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ struct IoCondition {
 
 [[noreturn]] void raiseRunTimeError(std::int32_t number);
 [[noreturn]] void raiseEndOfFile(std::int32_t number = 6501);
+
+// The error number of an exception of the standard library thrown inside a
+// statement of `kind`.
+std::int32_t errorOfException(const std::exception& failure, StatementKind kind);
 
 // The fixed message of an F-class error number; empty when it has none.
 std::string_view errorMessage(std::int32_t number);

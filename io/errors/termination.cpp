@@ -9,6 +9,7 @@ namespace {
 
 ExitActions actions;
 bool actionsRunning = false;
+RunEndHook runEndHook = nullptr;
 
 }  // namespace
 
@@ -24,9 +25,12 @@ void endRun(int status) {
         }
         if (actions.release != nullptr) actions.release();
     }
+    if (runEndHook != nullptr) runEndHook(status);
     platform::exitProcess(status);
 }
 
 void resetTermination() { actionsRunning = false; }
+
+void setRunEndHook(RunEndHook hook) { runEndHook = hook; }
 
 }  // namespace io

@@ -28,4 +28,10 @@ bool exitActionsRunning();
 // Forgets that the exit-time actions ran (start-up and tests).
 void resetTermination();
 
+// Whole runs inside one process (tests, fuzzing): when a hook is set, the
+// end of a run calls it with the exit status after the exit-time actions,
+// instead of ending the process. The hook must not return (it throws).
+using RunEndHook = void (*)(int status);
+void setRunEndHook(RunEndHook hook);
+
 }  // namespace io

@@ -37,10 +37,13 @@ struct EditState {
     bool blanksAreZeros = false;
     GroupEntry groups[kMaxGroupDepth] = {};
     std::int32_t groupDepth = 0;
-    std::int32_t recordCharCount = 0;  // characters taken from / placed into the record
-    std::int32_t pendingSpaces = 0;    // positions to pass before the next field
+    // Positions are 64-bit: widths and distances of up to 2147483647 add up
+    // without overflow.
+    std::int64_t recordCharCount = 0;  // characters taken from / placed into the record
+    std::int64_t pendingSpaces = 0;    // positions to pass before the next field
     bool noAdvanceSeen = false;
-    std::int64_t idleSteps = 0;  // steps run since the last data step or record end
+    std::int64_t idleSteps = 0;    // steps run since the last data step or record end
+    std::int64_t idleRecords = 0;  // records an output fetch has ended without a data step
 };
 
 // Resets `state` for a new statement.
@@ -62,7 +65,7 @@ enum class WalkStop : std::uint8_t {
 
 struct WalkResult {
     WalkStop stop;
-    std::int32_t count = 0;
+    std::int64_t count = 0;
     std::string_view literal;
 };
 
@@ -73,6 +76,11 @@ WalkResult walkSteps(EditState& state, const FormatProgram& program, bool itemWa
 
 // The current data step once more, for the next item of its repeat count.
 void repeatDescriptor(EditState& state, const FormatProgram& program, ItemClass itemClass);
+
+// Counts a record that a fetch ends. On input that takes a record of the
+// file, which ends; on output it writes one, and nothing ends that but a data
+// step: an output fetch that ends a million records without one is error 6985.
+void countRecordEnd(EditState& state);
 
 // Fetches the descriptor for the next item (itemWaiting) or runs the steps
 // after the last item (!itemWaiting); returns false when fetching stopped
@@ -87,6 +95,7 @@ bool nextDataDescriptor(EditState& state, const FormatProgram& program, bool ite
         repeatDescriptor(state, program, itemClass);
     } else {
         state.idleSteps = 0;
+        state.idleRecords = 0;
         for (WalkResult r; (r = walkSteps(state, program, itemWaiting, itemClass)).stop != WalkStop::Data;) {
             if (r.stop == WalkStop::NoData) {
                 found = false;
@@ -94,7 +103,10 @@ bool nextDataDescriptor(EditState& state, const FormatProgram& program, bool ite
             }
             if (r.stop == WalkStop::Literal) onLiteral(transfer, r.literal);
             if (r.stop == WalkStop::MoveBack) onMoveBack(transfer, r.count);
-            for (std::int32_t i = 0; r.stop == WalkStop::RecordEnd && i < r.count; ++i) onRecordEnd(transfer);
+            for (std::int64_t i = 0; r.stop == WalkStop::RecordEnd && i < r.count; ++i) {
+                countRecordEnd(state);
+                onRecordEnd(transfer);
+            }
         }
     }
     // Positioning after the last item does not lengthen the record.

@@ -14,6 +14,7 @@
 #include "io/format/transfer.h"
 #include "io/records/record_reader.h"
 #include "io/records/record_writer.h"
+#include "io/value_text.h"
 
 namespace io {
 
@@ -85,16 +86,17 @@ void readElement(ItemKind kind, void* address, std::int32_t size) {
 
 // Places text at the cursor after the pending positions. Positions passed
 // beyond the record's end become blanks; characters already placed there
-// (after a backward move) stay.
+// (after a backward move) stay. A record, like a value read, holds at most
+// kMaxValueLength characters: a longer one is error 6700.
 void placeText(Transfer& t, std::string_view text) {
     EditState& state = t.edit;
     std::string& record = t.record;
-    const std::size_t at = static_cast<std::size_t>(state.recordCharCount) +
-                           static_cast<std::size_t>(state.pendingSpaces);
-    const std::size_t end = at + text.size();
-    if (record.size() < end) record.resize(end, ' ');
+    const std::int64_t at = state.recordCharCount + state.pendingSpaces;
+    const std::int64_t end = at + static_cast<std::int64_t>(text.size());
+    if (end > static_cast<std::int64_t>(kMaxValueLength)) raiseRunTimeError(err::NoMemory);
+    if (record.size() < static_cast<std::size_t>(end)) record.resize(static_cast<std::size_t>(end), ' ');
     if (!text.empty()) std::memcpy(record.data() + at, text.data(), text.size());
-    state.recordCharCount = static_cast<std::int32_t>(end);
+    state.recordCharCount = end;
     state.pendingSpaces = 0;
 }
 
@@ -108,7 +110,7 @@ void writeElement(ItemKind kind, const unsigned char* data, std::int32_t size) {
     EditState& state = transfer.edit;
     checkPairing(state.current.kind, kind, false);
     const OutputField field = editOutputField(state.current, state, kind, data, size);
-    state.pendingSpaces += field.width - static_cast<std::int32_t>(field.text.size());
+    state.pendingSpaces += field.width - static_cast<std::int64_t>(field.text.size());
     placeText(transfer, field.text);
 }
 
@@ -122,7 +124,7 @@ void onRecordEnd(Transfer& t) {
 void onLiteral(Transfer& t, std::string_view text) { placeText(t, text); }
 
 // On output the cursor is recordCharCount, which the walker has already moved back.
-void onMoveBack(Transfer& t, std::int32_t count) {
+void onMoveBack(Transfer& t, std::int64_t count) {
     if (t.edit.input) moveBack(*t.unit, count);
 }
 

@@ -243,13 +243,16 @@ void readRadix(Unit& unit, EditState& state, const Descriptor& descriptor, ItemK
     if (descriptor.kind == StepKind::O) radix = 8, bitsPerDigit = 3, digitsPerByte = 3, error = err::BadOctalDigit;
     if (descriptor.kind == StepKind::B) radix = 2, bitsPerDigit = 1, digitsPerByte = 8, error = err::BadBinaryDigit;
 
-    const std::int32_t w = descriptor.w > 0 ? descriptor.w : std::min(digitsPerByte * bytes, kMaxRadixWidth);
+    // A character item of any length: its digit count is taken in 64 bits.
+    const std::int64_t itemDigits = std::int64_t{digitsPerByte} * bytes;
+    const std::int32_t w =
+        descriptor.w > 0 ? descriptor.w : static_cast<std::int32_t>(std::min<std::int64_t>(itemDigits, kMaxRadixWidth));
     const std::string_view text = takeNumericField(unit, state, w, kind, descriptor.kind);
     const auto length = static_cast<std::int32_t>(text.size());
     for (const char c : text) {
         if (radixDigit(c, radix) < 0) raiseRunTimeError(error);
     }
-    const std::int32_t used = std::min(length, digitsPerByte * bytes);
+    const auto used = static_cast<std::int32_t>(std::min<std::int64_t>(length, itemDigits));
 
     if (radix == 8) {
         std::uint32_t value = 0;

@@ -136,6 +136,15 @@ void significantDigits(double value, std::int32_t n, bool isSingle, char* digits
     std::fill(digits + count, digits + n, '0');
 }
 
+// The exponent of |value| rounded to n significant digits (n >= 1); only the
+// digits within the precision of the kind can round, so at most 16 count.
+int roundedExponent(double value, std::int32_t n, bool isSingle) {
+    char digits[16];
+    int exponent = 0;
+    significantDigits(value, std::min<std::int32_t>(n, 16), isSingle, digits, exponent);
+    return exponent;
+}
+
 // Appends the exponent after `letter` with e digits; without Ee (e of 2)
 // an exponent above 99 takes three digits in place of the letter. False
 // when it does not fit.
@@ -232,14 +241,12 @@ OutputField editExponent(const Descriptor& d, const EditState& state, double val
 // the E form otherwise.
 OutputField editGeneral(const Descriptor& d, const EditState& state, double value, bool isSingle) {
     const double magnitude = std::fabs(value);
-    const int trailing = d.e != 2 || d.exponentD ? d.e + 2 : 4;
+    const std::int64_t trailing = d.e != 2 || d.exponentD ? std::int64_t{d.e} + 2 : 4;
     if (std::isfinite(value) && (magnitude == 0 || magnitude >= 0.1) && d.d > 0 && d.d < 300) {
-        char digits[kValueTextSize];
-        int exponent = 0;
-        significantDigits(value, d.d, isSingle, digits, exponent);
-        if (magnitude == 0) exponent = 1;
+        const int exponent = magnitude == 0 ? 1 : roundedExponent(value, d.d, isSingle);
         if (exponent >= 0 && exponent <= d.d) {
-            const std::int32_t fieldWidth = d.w - trailing;
+            if (trailing >= d.w) return asterisks(d.w);  // no room for a digit
+            const auto fieldWidth = static_cast<std::int32_t>(d.w - trailing);
             char* out = room(kValueTextSize + static_cast<std::size_t>(trailing));
             std::string_view f = editFixed(value, isSingle, fieldWidth, d.d - exponent, 0, state.plusSigns, out);
             if (f.size() > static_cast<std::size_t>(std::max(fieldWidth, 0)) || f.size() >= kValueTextSize) {
@@ -259,6 +266,9 @@ OutputField editGeneral(const Descriptor& d, const EditState& state, double valu
 OutputField editOutputField(const Descriptor& descriptor, const EditState& state, ItemKind kind,
                             const unsigned char* data, std::int32_t size) {
     const Descriptor& d = descriptor;
+    // A field, like the record it goes into, holds at most kMaxValueLength
+    // characters.
+    if (static_cast<std::size_t>(std::max(d.w, 0)) > kMaxValueLength) raiseRunTimeError(err::NoMemory);
     switch (d.kind) {
     case StepKind::A: return editCharacters(d, data, size);
     case StepKind::Z: case StepKind::O: case StepKind::B: return editBits(d, data, size);

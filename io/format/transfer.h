@@ -24,6 +24,6 @@ struct Transfer {
 // The actions of the control steps that the walker passes on its way.
 void onRecordEnd(Transfer& transfer);
 void onLiteral(Transfer& transfer, std::string_view text);
-void onMoveBack(Transfer& transfer, std::int32_t count);
+void onMoveBack(Transfer& transfer, std::int64_t count);
 
 }  // namespace io

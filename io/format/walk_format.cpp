@@ -43,16 +43,20 @@ WalkResult recordEnds(EditState& state, std::int32_t count) {
     return {WalkStop::RecordEnd, count, {}};
 }
 
+// Far beyond any record: a position held below it takes further widths and
+// distances of 32 bits without overflow.
+constexpr std::int64_t kFarthestPosition = std::int64_t{1} << 62;
+
 // X, TR, TL and T: the current position is recordCharCount + pendingSpaces.
 // A forward move becomes pending; a backward one is the transfer's to make.
-std::int32_t moveTo(EditState& state, std::int64_t target) {
-    target = std::clamp<std::int64_t>(target, 0, INT32_MAX);
+std::int64_t moveTo(EditState& state, std::int64_t target) {
+    target = std::clamp<std::int64_t>(target, 0, kFarthestPosition);
     if (target >= state.recordCharCount) {
-        state.pendingSpaces = static_cast<std::int32_t>(target - state.recordCharCount);
+        state.pendingSpaces = target - state.recordCharCount;
         return 0;
     }
-    const std::int32_t back = state.recordCharCount - static_cast<std::int32_t>(target);
-    state.recordCharCount = static_cast<std::int32_t>(target);
+    const std::int64_t back = state.recordCharCount - target;
+    state.recordCharCount = target;
     state.pendingSpaces = 0;
     return back;
 }
@@ -62,12 +66,19 @@ std::int32_t moveTo(EditState& state, std::int64_t target) {
 // record end is stopped with an error instead of running for ages.
 constexpr std::int64_t kMaxIdleSteps = std::int64_t{1} << 24;
 
+// The records an output fetch may end without a data step.
+constexpr std::int64_t kMaxIdleRecords = std::int64_t{1} << 20;
+
 }  // namespace
 
 void resetEditState(EditState& state, bool input, bool blanksAreZeros) {
     state = EditState{};
     state.input = input;
     state.blanksAreZeros = blanksAreZeros;
+}
+
+void countRecordEnd(EditState& state) {
+    if (!state.input && ++state.idleRecords > kMaxIdleRecords) raiseRunTimeError(err::FormatRunaway);
 }
 
 void repeatDescriptor(EditState& state, const FormatProgram& program, ItemClass itemClass) {
@@ -87,8 +98,8 @@ WalkResult walkSteps(EditState& state, const FormatProgram& program, bool itemWa
             state.repeatCounter = step.repeat == kAbsent ? 0 : step.repeat;
             return {WalkStop::Data, 0, {}};
         }
-        const std::int64_t position = std::int64_t{state.recordCharCount} + state.pendingSpaces;
-        std::int32_t back = 0;
+        const std::int64_t position = state.recordCharCount + state.pendingSpaces;
+        std::int64_t back = 0;
         switch (step.kind) {
         case StepKind::Literal:
             if (state.input) raiseRunTimeError(err::LiteralOnInput);

@@ -48,7 +48,9 @@ char separatorOf(int c) {
 }
 
 // "r*": the count before the star. A second star in one value, an empty,
-// zero or negative count are errors.
+// zero or negative count are errors. The count's text is gone once it is
+// taken, and with it any comma it held: a count ends at a NUL or Ctrl-Z, so
+// "(1<NUL>,*" is the count 1 with a comma after its end.
 void takeRepeatCount(std::string& text) {
     if (list.repeatRemaining != 0) raiseRunTimeError(err::SecondRepeatMark);
     if (text.empty()) raiseRunTimeError(err::BadRepeatCount);
@@ -56,6 +58,7 @@ void takeRepeatCount(std::string& text) {
     if (count <= 0) raiseRunTimeError(err::BadRepeatCount);
     list.repeatRemaining = count - 1;
     text.clear();
+    list.commaPosition = -1;
 }
 
 // A value is read whole however long it is, up to the limit of its text.

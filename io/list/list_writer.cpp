@@ -1,13 +1,17 @@
 // List-directed output: one record of values, each after a blank.
 #include "io/list/list_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
 #include "io/number/decimal_form.h"
 #include "io/records/record_writer.h"
+#include "io/value_text.h"
 
 namespace io {
 
@@ -115,6 +119,10 @@ void appendValue(const CollectedItem& item) {
 void writeListDirected(Unit& unit, std::span<const CollectedItem> items) {
     record.clear();
     for (const CollectedItem& item : items) {
+        // A record, like a value read, holds at most kMaxValueLength characters.
+        if (record.size() + 1 + static_cast<std::size_t>(std::max(item.length, 0)) > kMaxValueLength) {
+            raiseRunTimeError(err::NoMemory);
+        }
         record += ' ';
         appendValue(item);
     }

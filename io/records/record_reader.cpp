@@ -138,8 +138,8 @@ std::int32_t charactersLeftInRecord(Unit& unit) {
     return count - (lastWasCr ? 1 : 0);
 }
 
-std::int32_t skipInRecord(Unit& unit, std::int32_t count) {
-    std::int32_t skipped = 0;
+std::int64_t skipInRecord(Unit& unit, std::int64_t count) {
+    std::int64_t skipped = 0;
     while (skipped < count) {
         int c = nextChar(unit);
         if (c == kCarriageReturn || c == kLineFeed) {
@@ -151,10 +151,10 @@ std::int32_t skipInRecord(Unit& unit, std::int32_t count) {
     return skipped;
 }
 
-void moveBack(Unit& unit, std::int32_t count) {
+void moveBack(Unit& unit, std::int64_t count) {
     RecordBuffer& r = unit.record;
     if (count <= r.nextIndex) {
-        r.nextIndex -= count;
+        r.nextIndex -= static_cast<std::int32_t>(count);
         return;
     }
     // The bytes are no longer in the buffer: load again from their offset.

@@ -47,11 +47,11 @@ std::int32_t charactersLeftInRecord(Unit& unit);
 
 // Skips up to count bytes of the current record, stopping before its CR or
 // LF; returns how many were skipped.
-std::int32_t skipInRecord(Unit& unit, std::int32_t count);
+std::int64_t skipInRecord(Unit& unit, std::int64_t count);
 
 // Moves back count bytes within the current record (tab editing). Bytes
 // that are no longer in the buffer are read again from the file.
-void moveBack(Unit& unit, std::int32_t count);
+void moveBack(Unit& unit, std::int64_t count);
 
 // Skips the rest of the current record through its line feed.
 void advanceRecord(Unit& unit);

@@ -8,6 +8,7 @@
 #include "io/console/console_writer.h"
 #include "io/initialize.h"
 #include "platform/platform.h"
+#include "tests/support/failing_allocation.h"
 #include "tests/support/io_test.h"
 
 namespace {
@@ -191,6 +192,69 @@ TEST_F(Statement, WriteHasNoFixedItemLimit) {
     std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(out.size(), 5002u);
     EXPECT_EQ(out.substr(0, 12), "012345678901");
+}
+
+// Storage that cannot be had inside a statement is that statement's error
+// 6700: returned under IOSTAT=, reported without it, and never an exception
+// that leaves the statement.
+IoOutcome compileLongFormat(bool isRead, CatchSet catches) {
+    std::string format = "(";
+    for (int i = 0; i < 100000; ++i) format += "I1,";
+    format += "I1)";
+    testsupport::FailingAllocations failing(1 << 20);
+    if (isRead) return io::beginRead(io::DefaultInputUnit, format, std::nullopt, nullptr, catches);
+    return io::beginWrite(io::DefaultOutputUnit, format, std::nullopt, catches);
+}
+
+IoOutcome copyLongText(CatchSet catches) {
+    const std::string text(4 << 20, 'x');
+    IoOutcome o = io::beginWrite(io::DefaultOutputUnit, "(a)", std::nullopt, catches);
+    if (o == 0) {
+        testsupport::FailingAllocations failing(1 << 20);
+        o = io::writeItem(ItemKind::Character, text.data(), static_cast<std::int32_t>(text.size()));
+    }
+    if (o == 0) o = io::endWrite();
+    return o;
+}
+
+TEST_F(Statement, StorageThatCannotBeHadIsError6700) {
+    EXPECT_EQ(compileLongFormat(true, catchAll), 6700);
+    EXPECT_EQ(compileLongFormat(false, catchErr), 6700);
+    EXPECT_EQ(copyLongText(catchAll), 6700);
+    // The failed statements are over: the next one works.
+    testing::internal::CaptureStdout();
+    const std::int32_t one = 1;
+    io::beginWrite(io::DefaultOutputUnit, "(I2)", std::nullopt, catchNone);
+    io::writeItem(ItemKind::Integer4, &one);
+    EXPECT_EQ(io::endWrite(), 0);
+    io::closeConsoleLine();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "1\r\n");
+
+    EXPECT_EXIT(compileLongFormat(true, catchEnd), testing::ExitedWithCode(1), "F6700: READ\\(CON\\)");
+    EXPECT_EXIT(copyLongText(catchNone), testing::ExitedWithCode(1), "F6700: WRITE\\(CON\\)");
+}
+
+// A record beyond 16 MiB is refused with 6700, as a value read beyond it is.
+TEST_F(Statement, OutputRecordBeyond16MiBIsError6700) {
+    const std::int32_t one = 1;
+    auto write = [&](const char* format, CatchSet catches) {
+        IoOutcome o = io::beginWrite(io::DefaultOutputUnit, format, std::nullopt, catches);
+        if (o == 0) o = io::writeItem(ItemKind::Integer4, &one);
+        if (o == 0) o = io::endWrite();
+        return o;
+    };
+    EXPECT_EQ(write("(B1801465665,A)", catchAll), 6700);
+    // list-directed: three values of 6 MiB
+    const std::string sixMiB(6 << 20, 'x');
+    ASSERT_EQ(io::openUnit(3, {.file = dir_ + "/out.txt", .status = "REPLACE"}, catchNone), 0);
+    IoOutcome o = io::beginWrite(3, std::nullopt, std::nullopt, catchAll);
+    for (int i = 0; i < 3 && o == 0; ++i) {
+        o = io::writeItem(ItemKind::Character, sixMiB.data(), static_cast<std::int32_t>(sixMiB.size()));
+    }
+    if (o == 0) o = io::endWrite();
+    EXPECT_EQ(o, 6700);
+    EXPECT_EQ(write("(2147483647X,I2147483647)", catchAll), 6700);
+    EXPECT_EXIT(write("(16777216X,I1)", catchNone), testing::ExitedWithCode(1), "F6700: WRITE\\(CON\\)");
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
 namespace {
 
 using io::StatementKind;
@@ -52,6 +56,20 @@ TEST(ErrorMessage, EveryNumberTheProgramCanRaiseHasOne) {
                            6987, 6988, 6989, 6990, 6991};
     for (int n : numbers) EXPECT_FALSE(io::errorMessage(n).empty()) << n;
     EXPECT_TRUE(io::errorMessage(6000).empty());
+}
+
+TEST(ErrorOfException, MemoryIs6700AndAnyOtherFailureTheStatementsOwn) {
+    const std::bad_alloc noMemory;
+    const std::length_error tooLong("too long");
+    const std::out_of_range outOfRange("out of range");
+    const std::system_error system(std::make_error_code(std::errc::io_error));
+    for (StatementKind kind : {StatementKind::Read, StatementKind::Write, StatementKind::Open}) {
+        EXPECT_EQ(io::errorOfException(noMemory, kind), 6700);
+        EXPECT_EQ(io::errorOfException(tooLong, kind), 6700);
+    }
+    EXPECT_EQ(io::errorOfException(outOfRange, StatementKind::Read), 6500);
+    EXPECT_EQ(io::errorOfException(system, StatementKind::Close), 6500);
+    EXPECT_EQ(io::errorOfException(outOfRange, StatementKind::Write), 6421);
 }
 
 }  // namespace

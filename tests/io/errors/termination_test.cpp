@@ -62,4 +62,23 @@ TEST_F(Termination, AnErrorWhileClosingUnitsIsReportedWithoutEndingTheRunTwice) 
                 testing::StartsWith("\r\nrun-time error F6404: CLOSE(/proc/version)\r\n- "));
 }
 
+struct RunEnded {
+    int status;
+};
+
+// Whole runs inside one process: the hook gets the status after the
+// exit-time actions, and the process goes on.
+TEST_F(Termination, AHookEndsTheRunInsteadOfTheProcess) {
+    io::setRunEndHook([](int status) { throw RunEnded{status}; });
+    int status = -1;
+    try {
+        io::endRun(1);
+    } catch (const RunEnded& end) {
+        status = end.status;
+    }
+    io::setRunEndHook(nullptr);
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(io::exitActionsRunning());
+}
+
 }  // namespace

@@ -308,6 +308,30 @@ TEST(FormattedWrite, ComplexValueTakesTwoFields) {
     EXPECT_EQ(writeStatement("(2F5.1)", {v}), "  1.5 -2.0\r\n");
 }
 
+// G with up to 299 digits, and widths, positions and exponent digits near
+// 2147483647: asterisks where the value does not fit, error 6700 for a field
+// or record beyond 16 MiB, never a run past a buffer or an overflow.
+TEST(FormattedWrite, LongDigitsWidthsAndPositions) {
+    const std::string stars10(10, '*');
+    EXPECT_EQ(writeStatement("(G10.280)", {value(ItemKind::Real4, 1.0f)}), stars10 + "\r\n");
+    EXPECT_EQ(writeStatement("(G10.261)", {value(ItemKind::Real8, 0.5)}), stars10 + "\r\n");
+    EXPECT_EQ(writeStatement("(G300.299)", {value(ItemKind::Real8, 123.0)}), std::string(300, '*') + "\r\n");
+    EXPECT_EQ(writeStatement("(G10.2E2147483647)", {value(ItemKind::Real4, 1.0f)}), stars10 + "\r\n");
+    EXPECT_EQ(writeStatement("(G10.2E2147483647)", {value(ItemKind::Real4, 1e20f)}), stars10 + "\r\n");
+    EXPECT_EQ(writeStatement("(2147483647X,I2147483647)", {value(ItemKind::Integer4, 1)}), "error 6700");
+    EXPECT_EQ(writeStatement("(B1801465665,A)", {value(ItemKind::Integer4, 1)}), "error 6700");
+    EXPECT_EQ(writeStatement("(B16777217)", {value(ItemKind::Integer4, 1)}), "error 6700");
+    EXPECT_EQ(writeStatement("(3I8388608)", {value(ItemKind::Integer4, 1), value(ItemKind::Integer4, 2),
+                                             value(ItemKind::Integer4, 3)}),
+              "error 6700");
+    EXPECT_EQ(writeStatement("(TR2147483647,TR2147483647,I1)", {value(ItemKind::Integer4, 1)}), "error 6700");
+    // A record of exactly 16 MiB is written.
+    const std::string full = writeStatement("(2I8388608)", {value(ItemKind::Integer4, 1), value(ItemKind::Integer4, 2)});
+    ASSERT_EQ(full.size(), (std::size_t{1} << 24) + 2);
+    EXPECT_EQ(full.substr(8388600, 8), "       1");
+    EXPECT_EQ(full.substr(full.size() - 3), "2\r\n");
+}
+
 TEST(FormattedWrite, ErrorsOfPairingAndOfTheFile) {
     EXPECT_EQ(writeStatement("(I5)", {value(ItemKind::Real4, 1.0f)}), "error 6206");
     EXPECT_EQ(writeStatement("(F5.2)", {value(ItemKind::Integer4, 1)}), "error 6207");

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "io/errors/run_time_error.h"
 #include "tests/support/temp_unit.h"
@@ -80,7 +81,7 @@ Result readOne(const FieldCase& c, std::int32_t bufferSize = 1024) {
     }
     const auto at = static_cast<std::size_t>(t.position());
     return {outcome, std::string(reinterpret_cast<const char*>(item), static_cast<std::size_t>(size)),
-            at < c.text.size() ? c.text.substr(at) : std::string(), state.recordCharCount};
+            at < c.text.size() ? c.text.substr(at) : std::string(), static_cast<int>(state.recordCharCount)};
 }
 
 const std::string kUntouched4(4, static_cast<char>(kFill));
@@ -210,6 +211,19 @@ TEST(InputField, FieldsAcrossBufferLoads) {
     EXPECT_EQ(count, 17);
     EXPECT_EQ(b, 456789012);
     EXPECT_EQ(transfer.edit.recordCharCount, 12);
+}
+
+TEST(InputField, RadixFieldWithoutWidthIntoAVeryLongCharacterItem) {
+    // B without a width counts 8 digits per byte of the item: 2^31 for an
+    // item of 256 MiB, which must not overflow.
+    constexpr std::int32_t kLength = 1 << 28;
+    std::vector<unsigned char> item(kLength, 0xEE);
+    TempUnit t("101\n");
+    io::Transfer transfer = transferOn(t.unit);
+    io::readField(transfer, field(StepKind::B), ItemKind::Character, item.data(), kLength);
+    EXPECT_EQ(item[0], 5);
+    EXPECT_EQ(item[1], 0);
+    EXPECT_EQ(item[kLength - 1], 0);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ struct Field {
 struct Outcome {
     std::string result;
     std::int64_t position;
-    std::int32_t charCount;
+    std::int64_t charCount;
     bool operator==(const Outcome&) const = default;
 };
 

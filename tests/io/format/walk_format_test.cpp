@@ -28,13 +28,13 @@ struct Trace {
 // The actions of the control steps, as the walker hands them to a transfer.
 void onRecordEnd(Trace& t) { t.add("/"); }
 void onLiteral(Trace& t, std::string_view text) { t.add("lit:" + std::string(text)); }
-void onMoveBack(Trace& t, std::int32_t n) { t.add("back:" + std::to_string(n)); }
+void onMoveBack(Trace& t, std::int64_t n) { t.add("back:" + std::to_string(n)); }
 
 // A transfer that takes no action.
 struct Silent {};
 void onRecordEnd(Silent&) {}
 void onLiteral(Silent&, std::string_view) {}
-void onMoveBack(Silent&, std::int32_t) {}
+void onMoveBack(Silent&, std::int64_t) {}
 
 ItemClass classOf(char item) {
     switch (item) {
@@ -61,7 +61,7 @@ std::string walk(std::string_view format, std::string_view items, bool input, Ed
                 trace.add("stop");
                 return trace.text;
             }
-            const std::int32_t at = state.recordCharCount + state.pendingSpaces;
+            const std::int64_t at = state.recordCharCount + state.pendingSpaces;
             trace.add(std::string(kindName(state.current.kind)) + "@" + std::to_string(at));
             state.recordCharCount = at + state.current.w;
             state.pendingSpaces = 0;
@@ -142,6 +142,45 @@ TEST(WalkFormat, FaultsAreRaisedOnlyWhenReached) {
         {"(I2,1000(1000(1X)),I2)", "ii", true, "I@0 I@1000002 end: stop"},
     };
     for (const Case& c : cases) EXPECT_EQ(walk(c.format, c.items, c.input), c.trace) << c.format;
+}
+
+// On output every record end writes a record: record ends without a data
+// step are stopped like other idle steps, where input may skip records on.
+struct RecordCounter {
+    std::int64_t records = 0;
+};
+void onRecordEnd(RecordCounter& c) { ++c.records; }
+void onLiteral(RecordCounter&, std::string_view) {}
+void onMoveBack(RecordCounter&, std::int64_t) {}
+
+std::string recordEnds(std::string_view format, bool input, std::int64_t& records) {
+    FormatProgram program;
+    compileFormat(format, program);
+    RecordCounter counter;
+    EditState state;
+    resetEditState(state, input, false);
+    std::string outcome = "found";
+    try {
+        nextDataDescriptor(state, program, true, ItemClass::Integer, counter);
+        nextDataDescriptor(state, program, true, ItemClass::Integer, counter);
+    } catch (const IoCondition& c) {
+        outcome = "error:" + std::to_string(c.number);
+    }
+    records = counter.records;
+    return outcome;
+}
+
+TEST(WalkFormat, OutputRecordEndsWithoutADataStepAreStopped) {
+    constexpr std::int64_t kLimit = std::int64_t{1} << 20;
+    std::int64_t records = 0;
+    EXPECT_EQ(recordEnds("(I1,2147483647/,I1)", false, records), "error:6985");
+    EXPECT_LE(records, kLimit);
+    EXPECT_EQ(recordEnds("(I1,(/))", false, records), "error:6985");  // reversion to a group of "/"
+    EXPECT_LE(records, kLimit);
+    EXPECT_EQ(recordEnds("(I1,1000(1000/),I1)", false, records), "found");
+    EXPECT_EQ(records, 1000000);
+    EXPECT_EQ(recordEnds("(I1,20000000/,I1)", true, records), "found");  // input: each takes a record
+    EXPECT_EQ(records, 20000000);
 }
 
 TEST(WalkFormat, TrailingPositioningAddsNothingUnlessNoAdvance) {

@@ -221,6 +221,32 @@ TEST(ListReader, ValueErrorsLeaveTheElementUnchanged) {
     }
 }
 
+// A repeat count ends at a NUL or Ctrl-Z, so a comma after that end is part
+// of the count's text and goes with it: the complex value after the "*" has
+// no comma of its own.
+TEST(ListReader, CommaOfARepeatCountIsNotTheComplexComma) {
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "(1\0,*1/\n"s,
+        "(1\0,*1234)\n"s,
+        "(1\x1a,*1234)\n"s,
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        TempUnit t(text);
+        float item[2] = {-7.0f, -7.0f};
+        EXPECT_EQ(runRead(t.unit, [&] { io::readListItem(t.unit, ItemKind::Complex8, item, 8); }), 6506);
+        EXPECT_EQ(item[0], -7.0f);
+        EXPECT_EQ(item[1], -7.0f);
+    }
+    // A comma after the count is the value's own.
+    TempUnit t("(1\0,*(3,4)\n"s);
+    float item[2] = {};
+    EXPECT_EQ(runRead(t.unit, [&] { io::readListItem(t.unit, ItemKind::Complex8, item, 8); }), 0);
+    EXPECT_EQ(item[0], 3.0f);
+    EXPECT_EQ(item[1], 4.0f);
+}
+
 TEST(ListReader, ValueLongerThanTheScratchTextIsReadWhole) {
     const std::string digits = "0." + std::string(300, '0') + "5";
     TempUnit t(digits + " 1\n");
