@@ -24,7 +24,8 @@ std::string& scratch() {
     return text;
 }
 
-char* room(std::size_t size) {
+// The scratch text with room for at least `size` characters.
+char* scratchOfSize(std::size_t size) {
     std::string& s = scratch();
     if (s.size() < size) s.resize(size);
     return s.data();
@@ -32,14 +33,14 @@ char* room(std::size_t size) {
 
 OutputField asterisks(std::int32_t width) {
     std::int32_t w = std::max(width, 0);
-    char* out = room(static_cast<std::size_t>(w));
+    char* out = scratchOfSize(static_cast<std::size_t>(w));
     std::fill_n(out, w, '*');
     return {{out, static_cast<std::size_t>(w)}, w};
 }
 
 // The field for a text that is right-justified, or asterisks when it is too
 // long. A text that fills the whole scratch text was cut and fits no field.
-OutputField fit(std::string_view text, std::int32_t width) {
+OutputField fieldOrAsterisks(std::string_view text, std::int32_t width) {
     if (text.size() > static_cast<std::size_t>(std::max(width, 0)) || text.size() >= kValueTextSize) {
         return asterisks(width);
     }
@@ -80,7 +81,7 @@ OutputField editInteger(const Descriptor& d, const EditState& state, std::int64_
     const bool sign = value < 0 || state.plusSigns;
     if (shown + (sign ? 1 : 0) > std::max(d.w, 0)) return asterisks(d.w);
     if (shown == 0) return {{}, d.w};
-    char* out = room(static_cast<std::size_t>(shown) + 1);
+    char* out = scratchOfSize(static_cast<std::size_t>(shown) + 1);
     std::size_t n = 0;
     if (sign) out[n++] = value < 0 ? '-' : '+';
     for (std::int64_t i = count; i < shown; ++i) out[n++] = '0';
@@ -99,7 +100,7 @@ OutputField editBits(const Descriptor& d, const unsigned char* data, std::int32_
     auto bitAt = [&](std::int64_t i) {
         return i < totalBits ? (data[i / 8] >> (i % 8)) & 1 : 0;
     };
-    char* out = room(static_cast<std::size_t>(std::max<std::int64_t>(digitCount, d.hasD ? d.d : 0)));
+    char* out = scratchOfSize(static_cast<std::size_t>(std::max<std::int64_t>(digitCount, d.hasD ? d.d : 0)));
     std::size_t n = 0;
     for (std::int64_t digit = digitCount - 1; digit >= 0; --digit) {
         int value = 0;
@@ -108,7 +109,7 @@ OutputField editBits(const Descriptor& d, const unsigned char* data, std::int32_
         out[n++] = "0123456789ABCDEF"[value];
     }
     if (d.hasD && d.d == 0 && n == 1 && out[0] == '0') n = 0;
-    return fit({out, n}, width);
+    return fieldOrAsterisks({out, n}, width);
 }
 
 // Aw: the leftmost w characters, or the whole text right-justified in w.
@@ -170,8 +171,8 @@ bool putExponent(char* out, std::size_t& n, int exponent, std::int32_t e, char l
 // E, D, EN and ES editing (and the exponent form of G).
 OutputField editExponent(const Descriptor& d, const EditState& state, double value, bool isSingle) {
     if (!std::isfinite(value)) {
-        char* out = room(kValueTextSize);
-        return fit(editFixed(value, isSingle, d.w, d.d, 0, state.plusSigns, out), d.w);
+        char* out = scratchOfSize(kValueTextSize);
+        return fieldOrAsterisks(editFixed(value, isSingle, d.w, d.d, 0, state.plusSigns, out), d.w);
     }
     const std::int32_t fraction = std::max(d.d, 0);
     if (fraction > kValueTextSize - 40 || d.e > 20) return asterisks(d.w);
@@ -211,7 +212,7 @@ OutputField editExponent(const Descriptor& d, const EditState& state, double val
         intDigits = k;
     }
     if (value == 0) exponent = intDigits;  // zero shows exponent 0
-    char* out = room(kValueTextSize);
+    char* out = scratchOfSize(kValueTextSize);
     std::size_t n = 0;
     const bool negative = std::signbit(value) && value != 0;
     if (negative) out[n++] = '-';
@@ -234,7 +235,7 @@ OutputField editExponent(const Descriptor& d, const EditState& state, double val
         std::memmove(out + zero, out + zero + 1, n - zero - 1);
         text = std::string_view(out, n - 1);
     }
-    return fit(text, d.w);
+    return fieldOrAsterisks(text, d.w);
 }
 
 // G for a real: F form with n trailing blanks when 0.1 <= |value| < 10^d,
@@ -247,7 +248,7 @@ OutputField editGeneral(const Descriptor& d, const EditState& state, double valu
         if (exponent >= 0 && exponent <= d.d) {
             if (trailing >= d.w) return asterisks(d.w);  // no room for a digit
             const auto fieldWidth = static_cast<std::int32_t>(d.w - trailing);
-            char* out = room(kValueTextSize + static_cast<std::size_t>(trailing));
+            char* out = scratchOfSize(kValueTextSize + static_cast<std::size_t>(trailing));
             std::string_view f = editFixed(value, isSingle, fieldWidth, d.d - exponent, 0, state.plusSigns, out);
             if (f.size() > static_cast<std::size_t>(std::max(fieldWidth, 0)) || f.size() >= kValueTextSize) {
                 return asterisks(d.w);
@@ -275,7 +276,7 @@ OutputField editOutputField(const Descriptor& descriptor, const EditState& state
     case StepKind::I: return editInteger(d, state, integerValue(data, size));
     case StepKind::L: {
         const bool truth = integerValue(data, size) != 0;
-        return fit(truth ? "T" : "F", d.w);
+        return fieldOrAsterisks(truth ? "T" : "F", d.w);
     }
     default: break;
     }
@@ -283,8 +284,8 @@ OutputField editOutputField(const Descriptor& descriptor, const EditState& state
     const double value = realValue(kind, data);
     switch (d.kind) {
     case StepKind::F: {
-        char* out = room(kValueTextSize);
-        return fit(editFixed(value, isSingle, d.w, d.d, state.scaleFactor, state.plusSigns, out), d.w);
+        char* out = scratchOfSize(kValueTextSize);
+        return fieldOrAsterisks(editFixed(value, isSingle, d.w, d.d, state.scaleFactor, state.plusSigns, out), d.w);
     }
     case StepKind::E: case StepKind::D: case StepKind::EN: case StepKind::ES:
         return editExponent(d, state, value, isSingle);
