@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 
 #include "io/errors/error_numbers.h"
 #include "io/errors/run_time_error.h"
@@ -99,14 +100,18 @@ void closeConsoleLine() {
 }
 
 bool endConsoleLineAtExit(int& status) {
+    std::int32_t number;
     try {
         closeConsoleLine();
         return true;
     } catch (const IoCondition& condition) {
-        reportRunTimeError(condition.number, 'F', StatementKind::Write, "CON", errorMessage(condition.number));
-        if (status == 0) status = 1;
-        return false;
+        number = condition.number;
+    } catch (const std::exception& failure) {
+        number = errorOfException(failure, StatementKind::Write);
     }
+    reportRunTimeError(number, 'F', StatementKind::Write, "CON", errorMessage(number));
+    if (status == 0) status = 1;
+    return false;
 }
 
 // The prompt and the STOP message: what the terminal makes of them is not

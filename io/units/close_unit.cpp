@@ -1,4 +1,6 @@
 // CLOSE, and the closing of every unit at the end of the run.
+#include <exception>
+
 #include "io/characters.h"
 #include "io/console/console_writer.h"
 #include "io/errors/error_numbers.h"
@@ -73,14 +75,17 @@ void closeAllUnits() {
 }
 
 bool closeUnitsAtExit(int&) {
+    std::int32_t number;
     try {
         closeAllUnits();
         return true;
     } catch (const IoCondition& condition) {
-        reportRunTimeError(condition.number, 'F', StatementKind::Close, fileNameBuffer(),
-                           errorMessage(condition.number));
-        return false;
+        number = condition.number;
+    } catch (const std::exception& failure) {
+        number = errorOfException(failure, StatementKind::Close);
     }
+    reportRunTimeError(number, 'F', StatementKind::Close, fileNameBuffer(), errorMessage(number));
+    return false;
 }
 
 }  // namespace io
