@@ -7,6 +7,11 @@ Each fixture folder holds input/ (copied into a fresh working directory), args
 (one argument per line), stdin, and the expected_stdout, expected_stderr and
 expected_exit of the run; all three must match byte for byte. A fixture listed
 in KNOWN_DIFFERENCES (lines "name  cause"; "#" begins a comment) may fail.
+
+Under Wine a run now and then loses what the program wrote to standard error
+(seen about once in several hundred runs, never twice in a row): an unlisted
+fixture that fails is run once more, and one that then passes is reported as
+FLAKY with what its first run gave, but does not fail the run.
 """
 import os, shutil, subprocess, sys, tempfile
 
@@ -52,6 +57,11 @@ def main():
     names = sorted(n for n in os.listdir(fixtures) if os.path.isdir(os.path.join(fixtures, n, "input")))
     for name in names:
         problems = run_fixture(program, os.path.join(fixtures, name))
+        if problems and name not in listed and not run_fixture(program, os.path.join(fixtures, name)):
+            print("FLAKY %s: passed on a second run; the first gave" % name)
+            for problem in problems:
+                print("    " + problem)
+            problems = []
         if problems:
             failed += 1
             unlisted += name not in listed

@@ -6,7 +6,9 @@ Usage:  run_windows_sample.py PROGRAM CONFORMANCE_DIR KNOWN_DIFFERENCES
 PROGRAM runs ketlap.exe (under Wine on a Linux machine). The sample is every
 15th case in name order. A case that fails must be listed, with its cause, in
 KNOWN_DIFFERENCES (lines "caseNNNN  cause"; "#" begins a comment). The run
-fails when an unlisted case fails or fewer than 95 % of the sample pass.
+fails when an unlisted case fails or fewer than 95 % of the sample pass. As in
+run_fixtures.py, an unlisted case that fails is run once more under Wine and
+is reported as FLAKY when it then passes.
 """
 import concurrent.futures, os, sys
 
@@ -28,6 +30,12 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         results = list(pool.map(lambda n: run_cases.run_case(program, os.path.join(cases, n), 15.0), sample))
 
+    for i, name in enumerate(sample):
+        if results[i] and name not in listed and not run_cases.run_case(program, os.path.join(cases, name), 15.0):
+            print("FLAKY %s: passed on a second run; the first gave" % name)
+            for problem in results[i]:
+                print("    " + problem)
+            results[i] = []
     failed = [(name, problems) for name, problems in zip(sample, results) if problems]
     unlisted = [name for name, _ in failed if name not in listed]
     for name, problems in failed:
