@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 
 #include "io/errors/error_numbers.h"
 #include "io/errors/run_time_error.h"
@@ -100,15 +99,8 @@ void closeConsoleLine() {
 }
 
 bool endConsoleLineAtExit(int& status) {
-    std::int32_t number;
-    try {
-        closeConsoleLine();
-        return true;
-    } catch (const IoCondition& condition) {
-        number = condition.number;
-    } catch (const std::exception& failure) {
-        number = errorOfException(failure, StatementKind::Write);
-    }
+    const std::int32_t number = errorOfAction(StatementKind::Write, closeConsoleLine);
+    if (number == 0) return true;
     reportRunTimeError(number, 'F', StatementKind::Write, "CON", errorMessage(number));
     if (status == 0) status = 1;
     return false;

@@ -26,6 +26,21 @@ struct IoCondition {
 // statement of `kind`.
 std::int32_t errorOfException(const std::exception& failure, StatementKind kind);
 
+// Runs an action outside a statement (an exit-time step): the number of the
+// condition it raised, or of a standard exception as errorOfException maps
+// it for `kind`; 0 when it ended normally.
+template <class Action>
+std::int32_t errorOfAction(StatementKind kind, Action&& action) {
+    try {
+        action();
+        return 0;
+    } catch (const IoCondition& condition) {
+        return condition.number;
+    } catch (const std::exception& failure) {
+        return errorOfException(failure, kind);
+    }
+}
+
 // The fixed message of an F-class error number; empty when it has none.
 std::string_view errorMessage(std::int32_t number);
 

@@ -1,5 +1,4 @@
 // CLOSE, and the closing of every unit at the end of the run.
-#include <exception>
 
 #include "io/characters.h"
 #include "io/console/console_writer.h"
@@ -75,15 +74,8 @@ void closeAllUnits() {
 }
 
 bool closeUnitsAtExit(int&) {
-    std::int32_t number;
-    try {
-        closeAllUnits();
-        return true;
-    } catch (const IoCondition& condition) {
-        number = condition.number;
-    } catch (const std::exception& failure) {
-        number = errorOfException(failure, StatementKind::Close);
-    }
+    const std::int32_t number = errorOfAction(StatementKind::Close, closeAllUnits);
+    if (number == 0) return true;
     reportRunTimeError(number, 'F', StatementKind::Close, fileNameBuffer(), errorMessage(number));
     return false;
 }
