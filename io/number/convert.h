@@ -21,8 +21,9 @@ void storeInteger(std::int32_t value, ItemKind kind, void* address);
 // first that the edit descriptor takes real input (6206).
 void convertReal(std::string_view text, std::int32_t k, std::int32_t d, ItemKind kind, void* address);
 
-// A real value already scanned from its field: the significant digits as an
-// integer, the power of ten they are short of (|exponent| <= 5200), the sign.
+// A real value already scanned from its field: the digits as an integer
+// (trailing zeros or not), the power of ten they are short of, the sign. The
+// power of ten without the trailing zeros lies within -5200..5200.
 struct ScannedReal {
     bool negative = false;
     std::uint64_t digits = 0;

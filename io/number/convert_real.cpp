@@ -73,9 +73,61 @@ void convertReal(std::string_view text, std::int32_t k, std::int32_t d, ItemKind
     storeReal(value, kind, address);
 }
 
+namespace {
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::int32_t kLargestExactPower = 22;
+constexpr std::uint64_t kExactDigitsLimit = 1ULL << 53;
+
+// The single-precision item of digits x 10^e found with one double division
+// or product, when that surely gives the same bits as the 80-bit road.
+//
+// Digits below 2^53 and 10^|e| for |e| <= 22 are exact doubles, so q, their
+// quotient or product, is the exact value x rounded once: within half a unit
+// of the last double place (ulp). The 80-bit road's double lies within half
+// an ulp of its 80-bit value, which lies within 2^-72 x of x: so within just
+// over one ulp of q. Rounding to single can only tell the two apart when a
+// point halfway between two singles lies between them, that is when q is
+// within about one ulp of such a point: q's lowest 29 significand bits are
+// then near 2^28. Outside a margin of a few ulps (nearly every value) q
+// rounds to the very single the 80-bit road gives. x lies between 1e-22 and
+// 2^53 x 1e22, far inside the single range, so nothing is out of range.
+[[gnu::always_inline]] inline bool singleByDoubleArithmetic(const ScannedReal& s, float& single) {
+    if (s.digits >= kExactDigitsLimit || s.exponent < -kLargestExactPower || s.exponent > kLargestExactPower) {
+        return false;
+    }
+    const double digits = static_cast<double>(s.digits);
+    const double q = s.exponent < 0 ? digits / kExactPowersOfTen[-s.exponent] : digits * kExactPowersOfTen[s.exponent];
+    std::uint64_t bits;
+    std::memcpy(&bits, &q, sizeof bits);
+    constexpr std::uint64_t kBelowSinglePlace = (1ULL << 29) - 1;
+    constexpr std::uint64_t kHalfwayBetweenSingles = 1ULL << 28;
+    constexpr std::uint64_t kMargin = 4;
+    if ((bits & kBelowSinglePlace) - (kHalfwayBetweenSingles - kMargin) <= 2 * kMargin) return false;
+    single = static_cast<float>(s.negative ? -q : q);
+    return true;
+}
+
+}  // namespace
+
 void convertScannedReal(const ScannedReal& scanned, ItemKind kind, void* address) {
+    if (kind == ItemKind::Real4) {
+        float single;
+        if (singleByDoubleArithmetic(scanned, single)) {
+            std::memcpy(address, &single, sizeof single);
+            return;
+        }
+    }
+    // The road takes the digits without their trailing zeros.
+    std::uint64_t digits = scanned.digits;
+    std::int32_t exponent = scanned.exponent;
+    while (digits != 0 && digits % 10 == 0) {
+        digits /= 10;
+        ++exponent;
+    }
     RealStatus status = RealStatus::Fine;
-    const double value = doubleFromDecimal(scanned.negative, scanned.digits, scanned.exponent, status);
+    const double value = doubleFromDecimal(scanned.negative, digits, digits == 0 ? 0 : exponent, status);
     if (status == RealStatus::Overflow) raiseRunTimeError(err::RealOverflow);
     storeReal(value, kind, address);
 }

@@ -137,25 +137,34 @@ TEST(PlainRealField, RandomFieldsReadAlikeBothWays) {
     expectBothWaysAgree(fields);
 }
 
-TEST(PlainRealField, RandomNumbersInTheUsualShapeReadAlikeBothWays) {
-    // Blanks, perhaps a sign, digits with perhaps a point (leading and
-    // trailing zeros among them), blanks: the shape of nearly every real file.
-    std::mt19937_64 random(11);
+// Perhaps a sign, then fewer than maxDigits digits (leading and trailing
+// zeros among them) with perhaps a point among them or after them.
+template <class Pick>
+std::string randomMantissa(Pick& pick, std::int32_t maxDigits) {
+    std::string text;
+    if (pick(3) == 0) text += pick(2) == 0 ? '-' : '+';
+    const std::int32_t digits = pick(static_cast<std::uint64_t>(maxDigits));
+    const std::int32_t pointAt = pick(3) == 0 ? -1 : pick(static_cast<std::uint64_t>(digits) + 1);
+    for (std::int32_t j = 0; j < digits; ++j) {
+        if (j == pointAt) text += '.';
+        text += pick(4) == 0 ? '0' : static_cast<char>('0' + pick(10));
+    }
+    if (pointAt == digits) text += '.';
+    return text;
+}
+
+// Real fields whose texts `makeText(pick)` makes, each as wide as its text
+// less `cut` characters and perhaps one more, with random d, k, BN or BZ and
+// item kind, read both ways.
+template <class MakeText>
+void expectRandomRealsAlike(std::uint64_t seed, std::int32_t cut, MakeText makeText) {
+    std::mt19937_64 random(seed);
     auto pick = [&](std::uint64_t n) { return static_cast<std::int32_t>(random() % n); };
     std::vector<Field> fields;
     for (int i = 0; i < 200000; ++i) {
         Field f;
-        f.text.assign(static_cast<std::size_t>(pick(4)), ' ');
-        if (pick(3) == 0) f.text += pick(2) == 0 ? '-' : '+';
-        const std::int32_t digits = pick(22);
-        const std::int32_t pointAt = pick(3) == 0 ? -1 : pick(digits + 1);
-        for (std::int32_t j = 0; j < digits; ++j) {
-            if (j == pointAt) f.text += '.';
-            f.text += pick(4) == 0 ? '0' : static_cast<char>('0' + pick(10));
-        }
-        if (pointAt == digits) f.text += '.';
-        f.text.append(static_cast<std::size_t>(pick(3)), ' ');
-        f.w = std::max<std::int32_t>(4, static_cast<std::int32_t>(f.text.size()) - pick(2));
+        f.text = makeText(pick);
+        f.w = std::max<std::int32_t>(1, static_cast<std::int32_t>(f.text.size()) - cut - pick(2));
         f.d = pick(6);
         f.k = pick(5) - 2;
         f.blanksAreZeros = pick(8) == 0;
@@ -163,6 +172,36 @@ TEST(PlainRealField, RandomNumbersInTheUsualShapeReadAlikeBothWays) {
         fields.push_back(f);
     }
     expectBothWaysAgree(fields);
+}
+
+TEST(PlainRealField, RandomNumbersInTheUsualShapeReadAlikeBothWays) {
+    // Blanks, perhaps a sign, digits with perhaps a point (leading and
+    // trailing zeros among them), blanks: the shape of nearly every real file.
+    expectRandomRealsAlike(11, 0, [](auto& pick) {
+        std::string text(static_cast<std::size_t>(pick(4)), ' ');
+        text += randomMantissa(pick, 22);
+        text.append(static_cast<std::size_t>(pick(3)), ' ');
+        return text;
+    });
+}
+
+TEST(PlainRealField, RandomNumbersWithExponentsReadAlikeBothWays) {
+    // The usual shape with an exponent as E and D fields write it, and the
+    // forms around it: a letter of either case, a sign, both or neither, none
+    // to five digits; now and then a blank or a second marker in it. The
+    // next field's first digit follows.
+    expectRandomRealsAlike(12, 1, [](auto& pick) {
+        std::string text(static_cast<std::size_t>(pick(3)), ' ');
+        text += randomMantissa(pick, 9);
+        if (pick(6) != 0) text += "EeDd"[pick(4)];
+        if (pick(3) != 0) text += pick(2) == 0 ? '-' : '+';
+        const std::int32_t exponentDigits = pick(6);
+        for (std::int32_t j = 0; j < exponentDigits; ++j) text += static_cast<char>('0' + pick(10));
+        if (pick(12) == 0) text.insert(static_cast<std::size_t>(pick(text.size() + 1)), 1, " E-.5"[pick(5)]);
+        text.append(static_cast<std::size_t>(pick(2)), ' ');
+        text += static_cast<char>('0' + pick(10));
+        return text;
+    });
 }
 
 TEST(PlainIntegerField, RandomIntegersReadAlikeBothWays) {
