@@ -56,6 +56,10 @@ void buildClassIndex(ClassIndex& index, std::span<const std::int32_t> identifier
     }
 }
 
+void prefetchSlot(const ClassIndex& index, std::int32_t identifier) {
+    if (!index.slots.empty()) __builtin_prefetch(&index.slots[slotOf(identifier, index.mask)]);
+}
+
 std::span<const std::uint8_t> totalsOf(const ClassIndex& index, std::int32_t identifier) {
     if (index.slots.empty()) return {};
     for (std::uint32_t s = slotOf(identifier, index.mask);; s = (s + 1) & index.mask) {

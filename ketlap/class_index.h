@@ -32,6 +32,10 @@ void buildClassIndex(ClassIndex& index, std::span<const std::int32_t> identifier
                      std::span<const std::int32_t> classCodes);
 std::span<const std::uint8_t> totalsOf(const ClassIndex& index, std::int32_t identifier);
 
+// Starts loading the slot where totalsOf(identifier) looks first, so that
+// the lookup finds it in the cache when the record has been read.
+void prefetchSlot(const ClassIndex& index, std::int32_t identifier);
+
 // The total a class code adds to, or kTotalCount for none.
 Total totalOfClass(std::int32_t classCode);
 

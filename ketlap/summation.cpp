@@ -67,6 +67,7 @@ bool readDataRecord() {
     std::string_view format(recordFormatText, kFormatBufferLength);
     if (io::beginRead(kDataUnit, format, std::nullopt, nullptr, io::catchEnd) != 0) return false;
     if (io::readItem(io::ItemKind::Integer4, &dataRecord.identifier) != 0) return false;
+    prefetchSlot(classIndex, dataRecord.identifier);  // looked up once the values are read
     for (int i = 1; i <= kValueCount; ++i) {
         if (io::readItem(io::ItemKind::Real4, &dataRecord.values[i]) != 0) return false;
     }

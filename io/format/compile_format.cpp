@@ -281,6 +281,8 @@ struct Compiler {
 }  // namespace
 
 void compileFormat(std::string_view text, FormatProgram& program) {
+    static std::uint64_t compilations = 0;
+    program.compilation = ++compilations;
     program.steps.clear();
     program.literals.clear();
     Compiler c{Scanner{text}, program};

@@ -50,6 +50,7 @@ struct FormatStep {
 struct FormatProgram {
     std::vector<FormatStep> steps;
     std::string literals;
+    std::uint64_t compilation = 0;  // which compiling made these steps: a number no other one had
 
     std::string_view literal(const FormatStep& s) const {
         return std::string_view(literals).substr(s.textOffset, s.textLength);

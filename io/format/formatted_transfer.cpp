@@ -11,6 +11,9 @@
 #include "io/format/edit_state.h"
 #include "io/format/input_field.h"
 #include "io/format/output_editing.h"
+#include "io/number/convert.h"
+#include "io/number/scan_fixed_point.h"
+#include "io/number/scan_window.h"
 #include "io/format/transfer.h"
 #include "io/records/record_reader.h"
 #include "io/records/record_writer.h"
@@ -136,9 +139,58 @@ void resetTransfer() {
 void startFormattedRead(Unit& unit, const FormatProgram& program) {
     startTransfer(unit, program, true);
     transfer.readStart = readPosition(unit);
+    preparePlan(transfer.plan, program, unit.blankAsZero);
+    transfer.onPlan = true;
+    transfer.plannedItems = 0;
 }
 
+namespace {
+
+// Leaves the plan: the edit state becomes the one after the items taken.
+void leavePlan() {
+    if (transfer.onPlan && transfer.plannedItems > 0) transfer.edit = transfer.plan.fields[transfer.plannedItems - 1].after;
+    transfer.onPlan = false;
+}
+
+// Reads the item along the plan when its field is in the usual shape and
+// wholly in the record view; false, with nothing taken, when it is not.
+bool readPlannedItem(ItemKind kind, void* address) {
+    const PlannedField* field = plannedField(transfer.plan, *transfer.program, transfer.plannedItems);
+    if (field == nullptr) return false;
+    Unit& unit = *transfer.unit;
+    const std::span<const unsigned char> loaded = loadedBytes(unit);
+    if (loaded.size() < kWindowSize) return false;
+    if (field->integer) {
+        std::int32_t value;
+        if (kind != ItemKind::Integer4 || !scanIntegerWindow(loaded.data(), field->skip, field->w, value)) return false;
+        takeLoaded(unit, field->skip + field->w);
+        ++transfer.plannedItems;
+        std::memcpy(address, &value, sizeof value);
+        return true;
+    }
+    if (!isReal(kind)) return false;
+    ScannedReal scanned;
+    const unsigned char* rightAligned = field->fixedPoint ? windowEndingAfter(unit, field->skip + field->w) : nullptr;
+    if (!(rightAligned != nullptr && scanFixedPointWindow(rightAligned, field->layout, scanned)) &&
+        !scanRealWindow(loaded.data(), field->skip, field->w, field->k, field->d, scanned)) {
+        return false;
+    }
+    takeLoaded(unit, field->skip + field->w);
+    ++transfer.plannedItems;
+    if (kind != ItemKind::Real4 || !storeSingleDirectly(scanned, address)) {
+        leavePlan();  // the conversion may raise an error
+        convertScannedReal(scanned, kind, address);
+    }
+    return true;
+}
+
+}  // namespace
+
 void readFormattedItem(ItemKind kind, void* address, std::int32_t length) {
+    if (transfer.onPlan) {
+        if (readPlannedItem(kind, address)) return;
+        leavePlan();
+    }
     if (isComplex(kind)) {
         const ItemKind part = complexPartKind(kind);
         const std::int32_t size = itemSize(part);
@@ -151,6 +203,14 @@ void readFormattedItem(ItemKind kind, void* address, std::int32_t length) {
 
 void endFormattedRead() {
     Unit& unit = *transfer.unit;
+    if (transfer.onPlan) {
+        if (transfer.plannedItems > 0 &&
+            endsPlainly(transfer.plan.fields[transfer.plannedItems - 1], *transfer.program)) {
+            advanceRecord(unit);
+            return;
+        }
+        leavePlan();
+    }
     nextDescriptor(false, ItemClass::Real);
     if (!transfer.edit.noAdvanceSeen) {
         advanceRecord(unit);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "io/format/edit_state.h"
+#include "io/format/field_plan.h"
 #include "io/format/format_program.h"
 #include "io/units/unit.h"
 
@@ -19,6 +20,11 @@ struct Transfer {
     EditState edit;              // position, modes and descriptor; edit.input is the direction
     std::int64_t readStart = 0;  // READ: where it began in the file
     std::string record;          // WRITE: the record being built; edit.recordCharCount is its cursor
+    // READ: the items taken along the plan of the program's fields; while
+    // `onPlan`, `edit` is not kept up to date: the plan holds it.
+    FieldPlan plan;
+    bool onPlan = false;
+    std::size_t plannedItems = 0;
 };
 
 // The actions of the control steps that the walker passes on its way.

@@ -97,7 +97,7 @@ constexpr std::uint64_t kExactDigitsLimit = 1ULL << 53;
     if (s.digits >= kExactDigitsLimit || s.exponent < -kLargestExactPower || s.exponent > kLargestExactPower) {
         return false;
     }
-    const double digits = static_cast<double>(s.digits);
+    const double digits = static_cast<double>(static_cast<std::int64_t>(s.digits));  // below 2^53: exact
     const double q = s.exponent < 0 ? digits / kExactPowersOfTen[-s.exponent] : digits * kExactPowersOfTen[s.exponent];
     std::uint64_t bits;
     std::memcpy(&bits, &q, sizeof bits);
@@ -111,14 +111,15 @@ constexpr std::uint64_t kExactDigitsLimit = 1ULL << 53;
 
 }  // namespace
 
+bool storeSingleDirectly(const ScannedReal& scanned, void* address) {
+    float single;
+    if (!singleByDoubleArithmetic(scanned, single)) return false;
+    std::memcpy(address, &single, sizeof single);
+    return true;
+}
+
 void convertScannedReal(const ScannedReal& scanned, ItemKind kind, void* address) {
-    if (kind == ItemKind::Real4) {
-        float single;
-        if (singleByDoubleArithmetic(scanned, single)) {
-            std::memcpy(address, &single, sizeof single);
-            return;
-        }
-    }
+    if (kind == ItemKind::Real4 && storeSingleDirectly(scanned, address)) return;
     // The road takes the digits without their trailing zeros.
     std::uint64_t digits = scanned.digits;
     std::int32_t exponent = scanned.exponent;

@@ -38,6 +38,18 @@ inline std::span<const unsigned char> loadedBytes(const Unit& unit) {
     return {r.data.get() + r.nextIndex, static_cast<std::size_t>(count > 0 ? count : 0)};
 }
 
+// The 16 bytes that end `length` bytes after the current position, when
+// all of them are in the buffer; null otherwise. Those before the position
+// were taken already (they belong to this record or an earlier one): a field
+// editor may look at them, but they are not part of its field.
+inline const unsigned char* windowEndingAfter(const Unit& unit, std::int32_t length) {
+    constexpr std::int32_t kWindow = 16;
+    const RecordBuffer& r = unit.record;
+    const std::int32_t end = r.nextIndex + length;
+    if (end < kWindow || end > r.lastIndex + 1) return nullptr;
+    return r.data.get() + (end - kWindow);
+}
+
 // Takes `count` of the loaded bytes.
 inline void takeLoaded(Unit& unit, std::int32_t count) { unit.record.nextIndex += count; }
 

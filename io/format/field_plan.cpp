@@ -1,0 +1,91 @@
+// Finding a format's fields by walking it as a READ would, without a record:
+// the walker's steps are taken for real, and a step that would act on the
+// record (a record end, a literal, a move back) or raise an error ends the plan.
+#include "io/format/field_plan.h"
+
+#include "io/errors/run_time_error.h"
+#include "io/number/scan_window.h"
+
+namespace io {
+
+namespace {
+
+// A transfer with no record: it notes whether the walk met a step that acts on one.
+struct Rehearsal {
+    bool touchedRecord = false;
+};
+
+void onRecordEnd(Rehearsal& r) { r.touchedRecord = true; }
+void onLiteral(Rehearsal& r, std::string_view) { r.touchedRecord = true; }
+void onMoveBack(Rehearsal& r, std::int64_t) { r.touchedRecord = true; }
+
+// Walks the steps as a fetch for an item (or after the last item) does;
+// true when the walk met a step that acts on the record or an error, or
+// found no descriptor for an item.
+bool rehearseFetch(EditState& state, const FormatProgram& program, bool itemWaiting) {
+    Rehearsal rehearsal;
+    try {
+        // G would edit by the class of the item, which a rehearsal does not know.
+        const bool found = nextDataDescriptor(state, program, itemWaiting, ItemClass::Real, rehearsal);
+        return rehearsal.touchedRecord || (itemWaiting && !found);
+    } catch (const IoCondition&) {
+        return true;
+    }
+}
+
+bool readsIntegers(StepKind kind) { return kind == StepKind::I; }
+
+bool readsReals(StepKind kind) {
+    switch (kind) {
+    case StepKind::F: case StepKind::D: case StepKind::E: case StepKind::EN: case StepKind::ES: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void planNextField(FieldPlan& plan, const FormatProgram& program) {
+    EditState state = plan.next;
+    const bool touchedRecord = rehearseFetch(state, program, true);
+    const Descriptor& descriptor = state.current;
+    const bool integer = readsIntegers(descriptor.kind);
+    const std::int64_t skip = state.pendingSpaces;
+    if (touchedRecord || (!integer && !readsReals(descriptor.kind)) || state.blanksAreZeros ||
+        skip + descriptor.w > kWindowSize || plan.fields.size() == kMaxPlannedFields) {
+        plan.ended = true;
+        return;
+    }
+    state.recordCharCount += skip + descriptor.w;
+    state.pendingSpaces = 0;
+    PlannedField field;
+    field.integer = integer;
+    field.skip = static_cast<std::int32_t>(skip);
+    field.w = descriptor.w;
+    field.d = descriptor.d;
+    field.k = state.scaleFactor;
+    field.fixedPoint = descriptor.kind == StepKind::F &&
+                       fixedPointLayout(field.skip, field.w, field.d, field.k, field.layout);
+    field.after = state;
+    plan.fields.push_back(field);
+    plan.next = state;
+}
+
+void preparePlan(FieldPlan& plan, const FormatProgram& program, bool blanksAreZeros) {
+    if (plan.compilation == program.compilation && plan.blanksAreZeros == blanksAreZeros) return;
+    plan.compilation = program.compilation;
+    plan.blanksAreZeros = blanksAreZeros;
+    plan.ended = false;
+    plan.fields.clear();
+    resetEditState(plan.next, true, blanksAreZeros);
+}
+
+bool endsPlainly(PlannedField& field, const FormatProgram& program) {
+    if (field.end == PlannedField::End::NotWalked) {
+        EditState state = field.after;
+        const bool plain = !rehearseFetch(state, program, false) && !state.noAdvanceSeen;
+        field.end = plain ? PlannedField::End::Plain : PlannedField::End::Other;
+    }
+    return field.end == PlannedField::End::Plain;
+}
+
+}  // namespace io

@@ -1,0 +1,63 @@
+// The plan of a format's fields: where the first pass through a compiled
+// format puts each item's field, as long as that does not depend on the
+// record. A READ of records in the usual shape takes its items along the
+// plan, straight from the record to their values, without walking the format
+// for each item; whatever leaves the plan goes on the general way from the
+// very edit state the general way would have reached.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "io/format/edit_state.h"
+#include "io/format/format_program.h"
+#include "io/number/scan_fixed_point.h"
+
+namespace io {
+
+struct PlannedField {
+    bool integer = false;  // I; otherwise a descriptor that reads reals
+    std::int32_t skip = 0;  // positions passed before the field
+    std::int32_t w = 0;
+    std::int32_t d = 0;  // digits after the point
+    std::int32_t k = 0;  // scale factor
+    bool fixedPoint = false;    // F: the form Fw.d writes is looked for first
+    FixedPointLayout layout;    // where that form has its parts
+    EditState after;     // the edit state once the field is taken whole
+    enum class End : std::uint8_t { NotWalked, Plain, Other };
+    End end = End::NotWalked;  // what ending the READ after this field does
+};
+
+// Fields of the plan are found one at a time, when a READ first needs them,
+// so that finding them never walks further than a READ does. The plan ends
+// at the first field whose place or editing depends on more than the format:
+// after a record end, a move back or a G descriptor, or where a field is too
+// wide for the record view or blanks count as zeros.
+struct FieldPlan {
+    std::uint64_t compilation = 0;  // the program it is for
+    bool blanksAreZeros = false;    // the unit's blank mode it starts from
+    bool ended = false;             // no more fields can be planned
+    EditState next;                 // the edit state after the last planned field
+    std::vector<PlannedField> fields;
+};
+
+inline constexpr std::size_t kMaxPlannedFields = 1024;
+
+// Starts the plan anew unless it already serves this program and blank mode.
+void preparePlan(FieldPlan& plan, const FormatProgram& program, bool blanksAreZeros);
+
+// Plans the field after the last one, or ends the plan.
+void planNextField(FieldPlan& plan, const FormatProgram& program);
+
+// Field `index` of the plan, planned now if it is the next one; null where
+// the plan has ended.
+inline const PlannedField* plannedField(FieldPlan& plan, const FormatProgram& program, std::size_t index) {
+    if (index == plan.fields.size() && !plan.ended) planNextField(plan, program);
+    return index < plan.fields.size() ? &plan.fields[index] : nullptr;
+}
+
+// Whether a READ that ends after the field does nothing more than move to the
+// next record (no record end, move back, $ or fault on the way).
+bool endsPlainly(PlannedField& field, const FormatProgram& program);
+
+}  // namespace io

@@ -1,0 +1,39 @@
+// Scanning a real field in the form that Fw.d editing writes: blanks, a sign,
+// the digits before the point, the point in its place and exactly d digits
+// after it, which ends the field. Nearly every field of a file that a program
+// wrote has this form, and its known place of the point makes the scan short.
+#pragma once
+
+#include <cstdint>
+
+#include "io/number/convert.h"
+
+namespace io {
+
+// Where the parts of such a field lie in a 16-byte window that ends where
+// the field ends: bit i (byte i) stands for byte i of the window.
+struct FixedPointLayout {
+    std::int32_t w = 0;
+    std::int32_t exponent = 0;       // the power of ten of the digits: -d - k
+    std::uint32_t skipBits = 0;      // the positions passed before the field
+    std::uint32_t integerBits = 0;   // blanks, a sign, the digits before the point
+    std::uint32_t pointBit = 0;
+    std::uint32_t fractionBits = 0;  // the d digits after the point
+    unsigned __int128 fieldBytes = 0;
+    unsigned __int128 fractionBytes = 0;
+};
+
+// The layout of a field of width w with d digits after the point and scale
+// factor k, preceded by `skip` positions; false where the field and those
+// positions do not fit a window, where d leaves no place for the point, or
+// where the power of ten is far out.
+bool fixedPointLayout(std::int32_t skip, std::int32_t w, std::int32_t d, std::int32_t k, FixedPointLayout& layout);
+
+// `window` points at the 16 bytes that end where the field ends. True, with
+// the value, when the field has the form: the same value as every other way
+// of reading it gives. False when it has not; the field is then read another
+// way. A record end among the positions passed before the field, or in the
+// field, is not of the form.
+bool scanFixedPointWindow(const unsigned char* window, const FixedPointLayout& layout, ScannedReal& out);
+
+}  // namespace io

@@ -1,0 +1,173 @@
+// READ statements that take their items along the plan of the format's
+// fields, against the same statements read the general way (a 3-byte buffer
+// never holds the window a planned field needs): the same values, the same
+// conditions and the same position afterwards, record after record with one
+// compiled format, whatever the records hold and whatever items are asked.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "io/errors/run_time_error.h"
+#include "io/format/format_program.h"
+#include "io/format/formatted_transfer.h"
+#include "io/records/record_reader.h"
+#include "tests/support/temp_unit.h"
+
+namespace io {
+namespace {
+
+// One statement's items; the same list is asked of both readings.
+using Items = std::vector<ItemKind>;
+
+// What a READ gave: each item's bytes (or the condition) and the position after it.
+std::string readAll(const std::string& file, std::int32_t bufferSize, std::string_view format,
+                    const std::vector<Items>& statements) {
+    testsupport::TempUnit t(file, bufferSize);
+    FormatProgram program;
+    compileFormat(format, program);
+    std::string log;
+    for (const Items& items : statements) {
+        try {
+            startFormattedRead(t.unit, program);
+            for (const ItemKind kind : items) {
+                unsigned char item[16];
+                std::memset(item, 0xAB, sizeof item);
+                readFormattedItem(kind, item, 3);
+                char hex[3];
+                for (int i = 0; i < (kind == ItemKind::Character ? 3 : itemSize(kind)); ++i) {
+                    std::snprintf(hex, sizeof hex, "%02x", item[i]);
+                    log += hex;
+                }
+                log += ' ';
+            }
+            endFormattedRead();
+        } catch (const IoCondition& condition) {
+            log += "E" + std::to_string(condition.number);
+            // A caught error skips the rest of the record, as a statement does.
+            try {
+                if (!condition.endOfFile) advanceRecord(t.unit);
+            } catch (const IoCondition&) {
+                log += " and the end";
+            }
+        }
+        log += " @" + std::to_string(t.position()) + "\n";
+    }
+    return log;
+}
+
+struct FieldSpec {
+    char kind;  // 'I', 'F' or 'E'
+    int w;
+    int d;
+};
+
+// A field's text of exactly w characters: mostly what F, E or I editing
+// writes, now and then something else: a short or long number, blanks or a
+// comma inside, a sign or point alone, an exponent, a record end, Ctrl-Z.
+template <class Pick>
+std::string fieldText(const FieldSpec& f, Pick& pick) {
+    std::string number;
+    if (pick(3) == 0) number += pick(3) == 0 ? '+' : '-';
+    const int before = pick(f.kind == 'E' ? 2 : 7);
+    for (int i = 0; i < before; ++i) number += static_cast<char>('0' + pick(10));
+    if (f.kind != 'I') {
+        const int after = pick(8) == 0 ? pick(5) : f.d;
+        number += '.';
+        for (int i = 0; i < after; ++i) number += static_cast<char>('0' + pick(10));
+    }
+    if (f.kind == 'E' || pick(30) == 0) number += pick(2) == 0 ? "E+02" : "e-1";
+    if (pick(25) == 0) number.insert(static_cast<std::size_t>(pick(number.size() + 1)), 1, " ,\r\n.-\x1a"[pick(7)]);
+    if (number.size() < static_cast<std::size_t>(f.w)) {
+        const std::size_t pad = static_cast<std::size_t>(f.w) - number.size();
+        const std::size_t after = pick(10) == 0 ? static_cast<std::size_t>(pick(pad + 1)) : 0;
+        number = std::string(pad - after, ' ') + number + std::string(after, ' ');
+    }
+    return number.substr(0, static_cast<std::size_t>(f.w));
+}
+
+struct Case {
+    std::string_view format;
+    std::vector<FieldSpec> fields;  // the fields of one record, in order
+};
+
+// Kinds that suit the fields, and now and then others: another size, a
+// complex, a character item; sometimes fewer or more items than fields.
+template <class Pick>
+Items itemsFor(const Case& c, Pick& pick) {
+    Items items;
+    for (const FieldSpec& f : c.fields) {
+        ItemKind kind = f.kind == 'I' ? ItemKind::Integer4 : ItemKind::Real4;
+        if (pick(40) == 0) {
+            const ItemKind others[] = {ItemKind::Real8, ItemKind::Integer2, ItemKind::Complex8, ItemKind::Character,
+                                       ItemKind::Integer4, ItemKind::Real4, ItemKind::Logical4};
+            kind = others[pick(std::size(others))];
+        }
+        items.push_back(kind);
+    }
+    if (pick(10) == 0) items.resize(static_cast<std::size_t>(pick(items.size() + 1)));
+    if (pick(20) == 0) items.push_back(ItemKind::Real4);
+    return items;
+}
+
+void expectPlanAgreesWithGeneralWay(const Case& c, std::uint64_t seed, int records) {
+    std::mt19937_64 random(seed);
+    auto pick = [&](std::uint64_t n) { return static_cast<int>(random() % n); };
+    std::string file;
+    std::vector<Items> statements;
+    for (int r = 0; r < records; ++r) {
+        std::string record;
+        for (const FieldSpec& f : c.fields) record += fieldText(f, pick);
+        if (pick(30) == 0) record.resize(static_cast<std::size_t>(pick(record.size() + 1)));  // a short record
+        file += record + (pick(4) == 0 ? "\r\n" : "\n");
+        statements.push_back(itemsFor(c, pick));
+    }
+    const std::string planned = readAll(file, 1 << 16, c.format, statements);
+    const std::string general = readAll(file, 3, c.format, statements);
+    if (planned == general) return;
+    // Show the first statement that differs.
+    std::size_t line = 0, at = 0;
+    while (at < planned.size() && planned.compare(at, planned.find('\n', at) - at + 1, general, at,
+                                                   planned.find('\n', at) - at + 1) == 0) {
+        at = planned.find('\n', at) + 1;
+        ++line;
+    }
+    ADD_FAILURE() << c.format << ": statement " << line << " differs\n  planned: "
+                  << planned.substr(at, planned.find('\n', at) - at) << "\n  general: "
+                  << general.substr(at, general.find('\n', at) - at);
+}
+
+TEST(FieldPlan, RecordsReadAlongThePlanAsTheGeneralWayReadsThem) {
+    const std::vector<FieldSpec> nineteen(19, FieldSpec{'F', 10, 3});
+    std::vector<FieldSpec> usual{{'I', 8, 0}};
+    usual.insert(usual.end(), nineteen.begin(), nineteen.end());
+    std::vector<FieldSpec> mixed{{'I', 6, 0}};
+    for (int i = 0; i < 10; ++i) mixed.push_back({'F', 9, 2});
+    for (int i = 0; i < 9; ++i) mixed.push_back({'E', 12, 4});
+    const Case cases[] = {
+        {"(I8,19F10.3)", usual},
+        {"(I6,10F9.2,9E12.4)", mixed},
+        // positions passed, a group, scale factors, blank modes, another
+        // width, descriptors the plan leaves to the general way
+        {"(1X,I5,3(1X,F7.2))", {{'I', 6, 0}, {'F', 8, 2}, {'F', 8, 2}, {'F', 8, 2}}},
+        {"(I3,TR2,F6.2,T20,F6.1)", {{'I', 5, 0}, {'F', 6, 2}, {'F', 14, 1}}},
+        {"(I4,2P,F6.2,-1P,E10.3,F6.2)", {{'I', 4, 0}, {'F', 6, 2}, {'E', 10, 3}, {'F', 6, 2}}},
+        {"(I4,BZ,F6.2,BN,F6.2)", {{'I', 4, 0}, {'F', 6, 2}, {'F', 6, 2}}},
+        {"(F5.2,F20.5,F5.1)", {{'F', 5, 2}, {'F', 20, 5}, {'F', 5, 1}}},
+        {"(2F6.2,T3,F4.1)", {{'F', 6, 2}, {'F', 6, 2}}},
+        {"(F6.2,G8.2,D9.2,EN9.2,ES9.2)", {{'F', 6, 2}, {'F', 8, 2}, {'E', 9, 2}, {'E', 9, 2}, {'E', 9, 2}}},
+        {"(F6.2/F6.2)", {{'F', 6, 2}}},
+        {"(2F5.1)", {{'F', 5, 1}, {'F', 5, 1}, {'F', 5, 1}}},
+        {"(F5.1,:,3X,F5.1,$)", {{'F', 5, 1}, {'F', 8, 1}}},
+        {"(I2,F16.0,F1.0,F3.2)", {{'I', 2, 0}, {'F', 16, 0}, {'F', 1, 0}, {'F', 3, 2}}},
+    };
+    std::uint64_t seed = 1;
+    for (const Case& c : cases) expectPlanAgreesWithGeneralWay(c, seed++, 3000);
+}
+
+}  // namespace
+}  // namespace io
