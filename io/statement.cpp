@@ -30,6 +30,7 @@ struct Statement {
     bool active = false;
     bool isWrite = false;
     bool executing = false;  // the first item call has started the execution
+    bool readingFormatted = false;  // an executing formatted READ that no condition has ended
     std::int32_t designator = 0;
     CatchSet catches;
     bool listDirected = true;
@@ -100,6 +101,7 @@ void startStatement(StatementKind kind, std::int32_t unit, std::optional<std::st
     current.active = true;
     current.isWrite = kind == StatementKind::Write;
     current.executing = false;
+    current.readingFormatted = false;
     current.designator = unit;
     current.catches = catches;
     current.advance = advancing;
@@ -145,6 +147,7 @@ IoOutcome applyOutcomeRule(const IoCondition& condition) {
             current.unit->record.recordStart = 0;
         }
     }
+    current.readingFormatted = false;
     bool returned = current.catches.err || (condition.endOfFile && current.catches.end);
     if (!returned) reportCondition(condition);
     skipRecordAfterCaughtError(condition);
@@ -181,11 +184,13 @@ void startExecution(Direction direction) {
         if (unit->endOfFileSeen && unit->kind != RecordKind::Console) raiseEndOfFile(err::ReadAfterEnd);
         if (current.listDirected) startListRead(*unit);
         else startFormattedRead(*unit, current.program);
+        current.readingFormatted = !current.listDirected;
     }
 }
 
 void finishStatement() {
     current.active = false;
+    current.readingFormatted = false;
     current.unit = nullptr;
 }
 
@@ -242,6 +247,8 @@ IoOutcome beginRead(std::int32_t unit, std::optional<std::string_view> format,
 }
 
 IoOutcome readItem(ItemKind kind, void* address, std::int32_t length) {
+    // An item of a formatted READ taken along the plan of its fields raises nothing.
+    if (current.readingFormatted && readPlannedItem(kind, address)) return kSuccess;
     return runCatchingConditions([&] {
         if (!current.executing) startExecution(Direction::Reading);
         const std::int32_t size = elementSize(kind, length);

@@ -152,9 +152,10 @@ void leavePlan() {
     transfer.onPlan = false;
 }
 
-// Reads the item along the plan when its field is in the usual shape and
-// wholly in the record view; false, with nothing taken, when it is not.
+}  // namespace
+
 bool readPlannedItem(ItemKind kind, void* address) {
+    if (!transfer.onPlan) return false;
     const PlannedField* field = plannedField(transfer.plan, *transfer.program, transfer.plannedItems);
     if (field == nullptr) return false;
     Unit& unit = *transfer.unit;
@@ -163,34 +164,26 @@ bool readPlannedItem(ItemKind kind, void* address) {
     if (field->integer) {
         std::int32_t value;
         if (kind != ItemKind::Integer4 || !scanIntegerWindow(loaded.data(), field->skip, field->w, value)) return false;
-        takeLoaded(unit, field->skip + field->w);
-        ++transfer.plannedItems;
         std::memcpy(address, &value, sizeof value);
-        return true;
-    }
-    if (!isReal(kind)) return false;
-    ScannedReal scanned;
-    const unsigned char* rightAligned = field->fixedPoint ? windowEndingAfter(unit, field->skip + field->w) : nullptr;
-    if (!(rightAligned != nullptr && scanFixedPointWindow(rightAligned, field->layout, scanned)) &&
-        !scanRealWindow(loaded.data(), field->skip, field->w, field->k, field->d, scanned)) {
-        return false;
+    } else {
+        if (!isReal(kind)) return false;
+        ScannedReal scanned;
+        const unsigned char* rightAligned =
+            field->fixedPoint ? windowEndingAfter(unit, field->skip + field->w) : nullptr;
+        if (!(rightAligned != nullptr && scanFixedPointWindow(rightAligned, field->layout, scanned)) &&
+            !scanRealWindow(loaded.data(), field->skip, field->w, field->k, field->d, scanned)) {
+            return false;
+        }
+        if (!storeScannedReal(scanned, kind, address)) return false;  // the general way raises the error
     }
     takeLoaded(unit, field->skip + field->w);
     ++transfer.plannedItems;
-    if (kind != ItemKind::Real4 || !storeSingleDirectly(scanned, address)) {
-        leavePlan();  // the conversion may raise an error
-        convertScannedReal(scanned, kind, address);
-    }
     return true;
 }
 
-}  // namespace
-
 void readFormattedItem(ItemKind kind, void* address, std::int32_t length) {
-    if (transfer.onPlan) {
-        if (readPlannedItem(kind, address)) return;
-        leavePlan();
-    }
+    if (readPlannedItem(kind, address)) return;
+    leavePlan();
     if (isComplex(kind)) {
         const ItemKind part = complexPartKind(kind);
         const std::int32_t size = itemSize(part);

@@ -14,6 +14,10 @@ namespace io {
 // item (`length` is a character item's length), then the end.
 void startFormattedRead(Unit& unit, const FormatProgram& program);
 void readFormattedItem(ItemKind kind, void* address, std::int32_t length);
+// The item taken along the plan of the format's fields, when it can be: true
+// with the item stored. False, with nothing taken and nothing raised, when it
+// takes the general way of readFormattedItem.
+bool readPlannedItem(ItemKind kind, void* address);
 void endFormattedRead();
 
 // WRITE: edits the values and writes the record or records to the unit.

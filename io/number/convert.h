@@ -34,9 +34,9 @@ struct ScannedReal {
 // (6102, 6104), as convertReal gives the value's text.
 void convertScannedReal(const ScannedReal& scanned, ItemKind kind, void* address);
 
-// The first way convertScannedReal tries for a single-precision item: one
-// double division or product, where that surely gives the bits of the
-// general way (nearly always). False, with the item unchanged, elsewhere.
-bool storeSingleDirectly(const ScannedReal& scanned, void* address);
+// convertScannedReal where it raises no error: false, with the item
+// unchanged, where it would raise one. A single-precision item nearly always
+// takes one double division or product.
+bool storeScannedReal(const ScannedReal& scanned, ItemKind kind, void* address);
 
 }  // namespace io

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include "io/errors/run_time_error.h"
@@ -66,25 +67,25 @@ TEST(ScannedSingle, RandomValuesHaveTheBitsOfTheRoad) {
     EXPECT_EQ(failures, 0);
 }
 
-// Decimal values within a few units of 10^-16 of a point halfway between two
-// singles: for each such point m, the 16- and 17-digit decimals nearest m and
-// their neighbours, so that some lie on either side of it and some round to
-// m itself as a double.
+// Decimal values within a few units of the last double place of a point
+// halfway between two singles, with digits below 2^53 and a power of ten of
+// -22 to 22 (the range of the one-product way): for each such point m, the
+// digits nearest m x 10^f and their neighbours, so that some lie on either
+// side of m and some round to m itself as a double.
 TEST(ScannedSingle, ValuesNearlyHalfwayBetweenSinglesHaveTheBitsOfTheRoad) {
     std::mt19937_64 random(5);
     int failures = 0;
-    for (int i = 0; i < 200000; ++i) {
-        const auto binade = static_cast<int>(random() % 120) - 60;
-        const std::uint32_t significand = (1u << 23) | static_cast<std::uint32_t>(random() & ((1u << 23) - 1));
-        const double halfway = std::ldexp(static_cast<double>(significand) + 0.5, binade - 23);
-        // halfway = digits x 10^e with digits of 16 or 17 figures.
-        const int figures = 16 + static_cast<int>(random() % 2);
-        const auto e = static_cast<std::int32_t>(std::floor(std::log10(halfway))) - (figures - 1);
-        const double scaled = e < 0 ? halfway * std::pow(10.0, -e) : halfway / std::pow(10.0, e);
-        const auto nearest = static_cast<std::int64_t>(std::llround(scaled));
-        for (std::int64_t step = -3; step <= 3; ++step) {
+    for (int i = 0; i < 300000; ++i) {
+        const auto f = static_cast<std::int32_t>(random() % 45) - 22;  // the value is digits x 10^-f
+        const auto digits0 = static_cast<long double>((1ULL << 52) | (random() & ((1ULL << 52) - 1)));
+        const long double power = std::pow(10.0L, static_cast<long double>(f));
+        const auto single = static_cast<float>(digits0 / power);
+        const long double halfway = static_cast<long double>(single) +
+                                    (static_cast<long double>(std::nextafter(single, std::numeric_limits<float>::infinity())) - single) / 2;
+        const auto nearest = static_cast<std::int64_t>(std::llroundl(halfway * power));
+        for (std::int64_t step = -4; step <= 4; ++step) {
             const std::int64_t digits = nearest + step;
-            if (digits > 0) expectSameBits(false, static_cast<std::uint64_t>(digits), e, failures);
+            if (digits > 0) expectSameBits(false, static_cast<std::uint64_t>(digits), -f, failures);
         }
     }
     EXPECT_EQ(failures, 0);
