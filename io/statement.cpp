@@ -246,15 +246,23 @@ IoOutcome beginRead(std::int32_t unit, std::optional<std::string_view> format,
     return compileOrEnd(format);
 }
 
-IoOutcome readItem(ItemKind kind, void* address, std::int32_t length) {
-    // An item of a formatted READ taken along the plan of its fields raises nothing.
-    if (current.readingFormatted && readPlannedItem(kind, address)) return kSuccess;
+namespace {
+
+[[gnu::noinline]] IoOutcome readItemGenerally(ItemKind kind, void* address, std::int32_t length) {
     return runCatchingConditions([&] {
         if (!current.executing) startExecution(Direction::Reading);
         const std::int32_t size = elementSize(kind, length);
         if (current.listDirected) readListItem(*current.unit, kind, address, size);
         else readFormattedItem(kind, address, size);
     });
+}
+
+}  // namespace
+
+IoOutcome readItem(ItemKind kind, void* address, std::int32_t length) {
+    // An item of a formatted READ taken along the plan of its fields raises nothing.
+    if (current.readingFormatted && readPlannedItem(kind, address)) return kSuccess;
+    return readItemGenerally(kind, address, length);
 }
 
 IoOutcome endRead() {

@@ -63,6 +63,7 @@ void planNextField(FieldPlan& plan, const FormatProgram& program) {
     field.w = descriptor.w;
     field.d = descriptor.d;
     field.k = state.scaleFactor;
+    field.width = field.skip + field.w;
     field.fixedPoint = descriptor.kind == StepKind::F &&
                        fixedPointLayout(field.skip, field.w, field.d, field.k, field.layout);
     field.after = state;

@@ -21,6 +21,7 @@ struct PlannedField {
     std::int32_t w = 0;
     std::int32_t d = 0;  // digits after the point
     std::int32_t k = 0;  // scale factor
+    std::int32_t width = 0;  // skip + w: the positions it takes
     bool fixedPoint = false;    // F: the form Fw.d writes is looked for first
     FixedPointLayout layout;    // where that form has its parts
     EditState after;     // the edit state once the field is taken whole

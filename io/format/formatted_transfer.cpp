@@ -11,9 +11,7 @@
 #include "io/format/edit_state.h"
 #include "io/format/input_field.h"
 #include "io/format/output_editing.h"
-#include "io/number/convert.h"
-#include "io/number/scan_fixed_point.h"
-#include "io/number/scan_window.h"
+#include "io/format/planned_read.h"
 #include "io/format/transfer.h"
 #include "io/records/record_reader.h"
 #include "io/records/record_writer.h"
@@ -139,51 +137,14 @@ void resetTransfer() {
 void startFormattedRead(Unit& unit, const FormatProgram& program) {
     startTransfer(unit, program, true);
     transfer.readStart = readPosition(unit);
-    preparePlan(transfer.plan, program, unit.blankAsZero);
-    transfer.onPlan = true;
-    transfer.plannedItems = 0;
+    startPlannedRead(transfer);
 }
 
-namespace {
-
-// Leaves the plan: the edit state becomes the one after the items taken.
-void leavePlan() {
-    if (transfer.onPlan && transfer.plannedItems > 0) transfer.edit = transfer.plan.fields[transfer.plannedItems - 1].after;
-    transfer.onPlan = false;
-}
-
-}  // namespace
-
-bool readPlannedItem(ItemKind kind, void* address) {
-    if (!transfer.onPlan) return false;
-    const PlannedField* field = plannedField(transfer.plan, *transfer.program, transfer.plannedItems);
-    if (field == nullptr) return false;
-    Unit& unit = *transfer.unit;
-    const std::span<const unsigned char> loaded = loadedBytes(unit);
-    if (loaded.size() < kWindowSize) return false;
-    if (field->integer) {
-        std::int32_t value;
-        if (kind != ItemKind::Integer4 || !scanIntegerWindow(loaded.data(), field->skip, field->w, value)) return false;
-        std::memcpy(address, &value, sizeof value);
-    } else {
-        if (!isReal(kind)) return false;
-        ScannedReal scanned;
-        const unsigned char* rightAligned =
-            field->fixedPoint ? windowEndingAfter(unit, field->skip + field->w) : nullptr;
-        if (!(rightAligned != nullptr && scanFixedPointWindow(rightAligned, field->layout, scanned)) &&
-            !scanRealWindow(loaded.data(), field->skip, field->w, field->k, field->d, scanned)) {
-            return false;
-        }
-        if (!storeScannedReal(scanned, kind, address)) return false;  // the general way raises the error
-    }
-    takeLoaded(unit, field->skip + field->w);
-    ++transfer.plannedItems;
-    return true;
-}
+bool readPlannedItem(ItemKind kind, void* address) { return readPlannedItem(transfer, kind, address); }
 
 void readFormattedItem(ItemKind kind, void* address, std::int32_t length) {
-    if (readPlannedItem(kind, address)) return;
-    leavePlan();
+    if (readPlannedItem(transfer, kind, address)) return;
+    leavePlan(transfer);
     if (isComplex(kind)) {
         const ItemKind part = complexPartKind(kind);
         const std::int32_t size = itemSize(part);
@@ -196,14 +157,7 @@ void readFormattedItem(ItemKind kind, void* address, std::int32_t length) {
 
 void endFormattedRead() {
     Unit& unit = *transfer.unit;
-    if (transfer.onPlan) {
-        if (transfer.plannedItems > 0 &&
-            endsPlainly(transfer.plan.fields[transfer.plannedItems - 1], *transfer.program)) {
-            advanceRecord(unit);
-            return;
-        }
-        leavePlan();
-    }
+    if (endPlannedRead(transfer)) return;
     nextDescriptor(false, ItemClass::Real);
     if (!transfer.edit.noAdvanceSeen) {
         advanceRecord(unit);

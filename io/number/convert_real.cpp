@@ -6,6 +6,7 @@
 #include "io/errors/run_time_error.h"
 #include "io/number/convert.h"
 #include "io/number/parse_decimal.h"
+#include "io/number/single_by_product.h"
 
 namespace io {
 
@@ -81,45 +82,6 @@ void convertReal(std::string_view text, std::int32_t k, std::int32_t d, ItemKind
 
 namespace {
 
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-// 10^-n rounded to double: a product with one of these is two roundings off.
-constexpr double kNegativePowersOfTen[] = {1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
-                                           1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
-                                           1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
-constexpr std::int32_t kLargestExactPower = 22;
-constexpr std::uint64_t kExactDigitsLimit = 1ULL << 53;
-
-// The single-precision item of digits x 10^e found with one double product,
-// when that surely gives the same bits as the 80-bit road.
-//
-// Digits below 2^53 are an exact double; so is 10^e for 0 <= e <= 22, and
-// 10^e for -22 <= e < 0 is that power rounded. Their product q is thus the
-// exact value x rounded once or twice: within two units of the last double
-// place (ulp). The 80-bit road's double lies within half an ulp of its 80-bit
-// value, which lies within 2^-72 x of x: so within 2.6 ulp of q. Rounding to
-// single can only tell the two apart when a point halfway between two
-// singles lies between them, that is when q lies within 2.6 ulp of such a
-// point: q's lowest 29 significand bits are then near 2^28. Outside a margin
-// of 16 ulp (all values but one in ten million) q rounds to the very single
-// the 80-bit road gives. x lies between 1e-22 and 2^53 x 1e22, far inside the
-// single range, so nothing is out of range.
-[[gnu::always_inline]] inline bool singleByDoubleArithmetic(const ScannedReal& s, float& single) {
-    if (s.digits >= kExactDigitsLimit || s.exponent < -kLargestExactPower || s.exponent > kLargestExactPower) {
-        return false;
-    }
-    const double digits = static_cast<double>(static_cast<std::int64_t>(s.digits));  // below 2^53: exact
-    const double q = digits * (s.exponent < 0 ? kNegativePowersOfTen[-s.exponent] : kExactPowersOfTen[s.exponent]);
-    std::uint64_t bits;
-    std::memcpy(&bits, &q, sizeof bits);
-    constexpr std::uint64_t kBelowSinglePlace = (1ULL << 29) - 1;
-    constexpr std::uint64_t kHalfwayBetweenSingles = 1ULL << 28;
-    constexpr std::uint64_t kMargin = 16;
-    if ((bits & kBelowSinglePlace) - (kHalfwayBetweenSingles - kMargin) <= 2 * kMargin) return false;
-    single = static_cast<float>(s.negative ? -q : q);
-    return true;
-}
-
 // The double the 80-bit road gives a scanned value, which it takes without
 // its digits' trailing zeros.
 double roadDouble(const ScannedReal& scanned, RealStatus& status) {
@@ -138,7 +100,7 @@ double roadDouble(const ScannedReal& scanned, RealStatus& status) {
 bool storeScannedReal(const ScannedReal& scanned, ItemKind kind, void* address) {
     if (kind == ItemKind::Real4) {
         float single;
-        if (singleByDoubleArithmetic(scanned, single)) {
+        if (singleByOneProduct(scanned.negative, scanned.digits, scanned.exponent, single)) {
             std::memcpy(address, &single, sizeof single);
             return true;
         }

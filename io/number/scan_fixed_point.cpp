@@ -5,6 +5,9 @@
 // before it one byte on, which right-aligns all of them at once.
 #include "io/number/scan_fixed_point.h"
 
+#include <cstring>
+
+#include "io/number/single_by_product.h"
 #include "io/number/window_classes.h"
 
 namespace io {
@@ -14,9 +17,81 @@ namespace {
 using namespace window;
 
 constexpr std::uint32_t bitsFrom(int first, int end) { return (1u << end) - (1u << first); }
-constexpr Bytes16 bytesFrom(int first, int end) { return bytesBelow(end) & ~bytesBelow(first); }
 
 constexpr std::int64_t kLargestExponent = 5200 - kWindowSize;
+
+// The field's sign and digits, when the digit and blank masks show the form;
+// `at` tells which byte holds which character.
+[[gnu::always_inline]] inline bool checkForm(const unsigned char* window, const FixedPointLayout& layout,
+                                             std::uint32_t digit, std::uint32_t blank, bool& negative) {
+    if ((digit & layout.fractionBits) != layout.fractionBits || window[layout.point] != '.') return false;
+    if (layout.skipBits != 0) {
+        for (std::uint32_t skip = layout.skipBits; skip != 0; skip &= skip - 1) {
+            const unsigned char c = window[std::countr_zero(skip)];
+            if (c == '\r' || c == '\n') return false;
+        }
+    }
+    // Digits up to the point, and before them blanks and perhaps one sign
+    // right before the first digit (or the point). A field with no digit at
+    // all reads as zero, as it does every other way.
+    const std::uint32_t integerDigits = digit & layout.integerBits;
+    const std::uint32_t firstDigit = integerDigits & (0u - integerDigits);
+    if (integerDigits != 0 && integerDigits + firstDigit != layout.pointBit) return false;
+    const std::uint32_t others = layout.integerBits & ~integerDigits & ~blank;
+    negative = false;
+    if (others != 0) {
+        const std::uint32_t signBit = (integerDigits != 0 ? firstDigit : layout.pointBit) >> 1;
+        const unsigned char sign = window[std::countr_zero(others)];
+        if (others != signBit || (sign != '-' && sign != '+')) return false;
+        negative = sign == '-';
+    }
+    return true;
+}
+
+#if defined(__SSE2__)
+// The 16 digit values of a window, the first the most significant, as an
+// integer: pairs, fours and eights of digits formed by three multiply-adds.
+[[gnu::always_inline]] inline std::uint64_t sixteenDigits(__m128i digits) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tens = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
+    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens),
+                                          _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours),
+                                          _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+    const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+    return (both & 0xFFFFFFFF) * 100000000 + (both >> 32);
+}
+
+[[gnu::always_inline]] inline bool scanForm(const unsigned char* window, const FixedPointLayout& layout,
+                                            bool& negative, std::uint64_t& digits) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
+    const auto digit = static_cast<std::uint32_t>(_mm_movemask_epi8(isDigit));
+    const auto blank = static_cast<std::uint32_t>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\t')))));
+    if (!checkForm(window, layout, digit, blank, negative)) return false;
+    const __m128i field = _mm_load_si128(reinterpret_cast<const __m128i*>(layout.fieldBytes));
+    const __m128i fraction = _mm_load_si128(reinterpret_cast<const __m128i*>(layout.fractionBytes));
+    const __m128i values = _mm_and_si128(_mm_and_si128(offset, isDigit), field);
+    const __m128i closed = _mm_or_si128(_mm_and_si128(values, fraction), _mm_andnot_si128(fraction, _mm_slli_si128(values, 1)));
+    digits = sixteenDigits(closed);
+    return true;
+}
+#else
+[[gnu::always_inline]] inline bool scanForm(const unsigned char* window, const FixedPointLayout& layout,
+                                            bool& negative, std::uint64_t& digits) {
+    const WindowClasses c = classify(window);
+    if (!checkForm(window, layout, c.digit, c.blank, negative)) return false;
+    Bytes16 field, fraction;
+    std::memcpy(&field, layout.fieldBytes, sizeof field);
+    std::memcpy(&fraction, layout.fractionBytes, sizeof fraction);
+    const Bytes16 values = c.digitValues & field;
+    digits = digitsValue((values & fraction) | (values << 8 & ~fraction), kWindowSize);
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -26,40 +101,34 @@ bool fixedPointLayout(std::int32_t skip, std::int32_t w, std::int32_t d, std::in
     if (exponent < -kLargestExponent || exponent > kLargestExponent) return false;
     const int fieldStart = kWindowSize - w;
     const int point = kWindowSize - 1 - d;
-    layout.w = w;
     layout.exponent = static_cast<std::int32_t>(exponent);
+    layout.point = point;
     layout.skipBits = bitsFrom(fieldStart - skip, fieldStart);
     layout.integerBits = bitsFrom(fieldStart, point);
     layout.pointBit = 1u << point;
     layout.fractionBits = bitsFrom(point + 1, kWindowSize);
-    layout.fieldBytes = bytesFrom(fieldStart, kWindowSize);
-    layout.fractionBytes = bytesFrom(point + 1, kWindowSize);
+    for (int i = 0; i < kWindowSize; ++i) {
+        layout.fieldBytes[i] = i >= fieldStart ? 0xFF : 0;
+        layout.fractionBytes[i] = i > point ? 0xFF : 0;
+    }
     return true;
 }
 
 bool scanFixedPointWindow(const unsigned char* window, const FixedPointLayout& layout, ScannedReal& out) {
-    const WindowClasses c = classify(window);
-    if ((c.digit & layout.fractionBits) != layout.fractionBits || (c.point & layout.pointBit) == 0 ||
-        (c.recordEnd & layout.skipBits) != 0) {
-        return false;
-    }
-    // Digits up to the point, and before them blanks and perhaps one sign
-    // right before the first digit (or the point). A field with no digit at
-    // all reads as zero, as it does every other way.
-    const std::uint32_t integerDigits = c.digit & layout.integerBits;
-    const std::uint32_t firstDigit = integerDigits & (0u - integerDigits);
-    if (integerDigits != 0 && integerDigits + firstDigit != layout.pointBit) return false;
-    const std::uint32_t signBit = (integerDigits != 0 ? firstDigit : layout.pointBit) >> 1;
-    const std::uint32_t others = layout.integerBits & ~integerDigits & ~c.blank;
-    if (others != 0 && (others != signBit || (c.sign & signBit) == 0)) return false;
-
-    const Bytes16 values = c.digitValues & layout.fieldBytes;
-    const Bytes16 closed = (values & layout.fractionBytes) | (values << 8 & ~layout.fractionBytes);
-    const std::uint64_t digits = digitsValue(closed, kWindowSize);
-    out.negative = others != 0 && window[std::countr_zero(others)] == '-';
+    bool negative;
+    std::uint64_t digits;
+    if (!scanForm(window, layout, negative, digits)) return false;
+    out.negative = negative;
     out.digits = digits;
     out.exponent = digits == 0 ? 0 : layout.exponent;
     return true;
+}
+
+bool readFixedPointSingle(const unsigned char* window, const FixedPointLayout& layout, float& item) {
+    bool negative;
+    std::uint64_t digits;
+    return scanForm(window, layout, negative, digits) &&
+           singleByOneProduct(negative, digits, digits == 0 ? 0 : layout.exponent, item);
 }
 
 }  // namespace io

@@ -13,14 +13,14 @@ namespace io {
 // Where the parts of such a field lie in a 16-byte window that ends where
 // the field ends: bit i (byte i) stands for byte i of the window.
 struct FixedPointLayout {
-    std::int32_t w = 0;
     std::int32_t exponent = 0;       // the power of ten of the digits: -d - k
+    std::int32_t point = 0;          // the point's byte
     std::uint32_t skipBits = 0;      // the positions passed before the field
     std::uint32_t integerBits = 0;   // blanks, a sign, the digits before the point
     std::uint32_t pointBit = 0;
     std::uint32_t fractionBits = 0;  // the d digits after the point
-    unsigned __int128 fieldBytes = 0;
-    unsigned __int128 fractionBytes = 0;
+    alignas(16) unsigned char fieldBytes[16] = {};     // 0xFF in the field's bytes
+    alignas(16) unsigned char fractionBytes[16] = {};  // 0xFF in the fraction's bytes
 };
 
 // The layout of a field of width w with d digits after the point and scale
@@ -35,5 +35,10 @@ bool fixedPointLayout(std::int32_t skip, std::int32_t w, std::int32_t d, std::in
 // way. A record end among the positions passed before the field, or in the
 // field, is not of the form.
 bool scanFixedPointWindow(const unsigned char* window, const FixedPointLayout& layout, ScannedReal& out);
+
+// The same scan, and the value stored into a single-precision item, when the
+// field has the form and one double product surely gives its bits (nearly
+// always); false, with the item unchanged, when not.
+bool readFixedPointSingle(const unsigned char* window, const FixedPointLayout& layout, float& item);
 
 }  // namespace io

@@ -38,10 +38,25 @@ inline std::span<const unsigned char> loadedBytes(const Unit& unit) {
     return {r.data.get() + r.nextIndex, static_cast<std::size_t>(count > 0 ? count : 0)};
 }
 
-// The 16 bytes that end `length` bytes after the current position, when
-// all of them are in the buffer; null otherwise. Those before the position
-// were taken already (they belong to this record or an earlier one): a field
-// editor may look at them, but they are not part of its field.
+// The loaded bytes around the current position: `loaded` bytes from it on
+// (the current record ends at the first CR or LF among them), and `taken`
+// bytes before it, which belong to this record or an earlier one. A field
+// editor may look at those, but they are no part of its field.
+struct LoadedView {
+    const unsigned char* position;
+    std::int32_t taken;
+    std::int32_t loaded;
+};
+
+inline LoadedView loadedView(const Unit& unit) {
+    const RecordBuffer& r = unit.record;
+    const std::int32_t loaded = r.lastIndex + 1 - r.nextIndex;
+    return {r.data.get() + r.nextIndex, r.nextIndex, loaded > 0 ? loaded : 0};
+}
+
+// The 16 loaded bytes that end `length` bytes after the current position,
+// when there are as many; null otherwise. Those before the position were
+// taken already (as `LoadedView::taken`).
 inline const unsigned char* windowEndingAfter(const Unit& unit, std::int32_t length) {
     constexpr std::int32_t kWindow = 16;
     const RecordBuffer& r = unit.record;

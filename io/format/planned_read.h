@@ -1,0 +1,26 @@
+// A formatted READ that takes its items along the plan of the format's
+// fields: each item whose field is in the usual shape goes straight from the
+// record view to its value. An item that the plan cannot take leaves it, and
+// the general way goes on from the edit state the plan left.
+#pragma once
+
+#include "io/format/transfer.h"
+#include "io/types.h"
+
+namespace io {
+
+// The READ begins on its plan.
+void startPlannedRead(Transfer& transfer);
+
+// Takes the item along the plan: true with the item stored. False, with
+// nothing taken and nothing raised, when the item takes the general way.
+bool readPlannedItem(Transfer& transfer, ItemKind kind, void* address);
+
+// Leaves the plan: the edit state becomes the one after the items taken.
+void leavePlan(Transfer& transfer);
+
+// Ends the READ when it ends plainly after its planned items (it then only
+// moves to the next record): true when it did.
+bool endPlannedRead(Transfer& transfer);
+
+}  // namespace io
