@@ -261,7 +261,7 @@ namespace {
 
 IoOutcome readItem(ItemKind kind, void* address, std::int32_t length) {
     // An item of a formatted READ taken along the plan of its fields raises nothing.
-    if (current.readingFormatted && readPlannedItem(kind, address)) return kSuccess;
+    if (current.readingFormatted && (takeReadAhead(kind, address) || readPlannedItem(kind, address))) return kSuccess;
     return readItemGenerally(kind, address, length);
 }
 

@@ -64,10 +64,11 @@ void planNextField(FieldPlan& plan, const FormatProgram& program) {
     field.d = descriptor.d;
     field.k = state.scaleFactor;
     field.width = field.skip + field.w;
-    field.fixedPoint = descriptor.kind == StepKind::F &&
-                       fixedPointLayout(field.skip, field.w, field.d, field.k, field.layout);
+    FixedPointLayout layout;
+    field.fixedPoint = descriptor.kind == StepKind::F && fixedPointLayout(field.skip, field.w, field.d, field.k, layout);
     field.after = state;
     plan.fields.push_back(field);
+    plan.layouts.push_back(layout);
     plan.next = state;
 }
 
@@ -77,6 +78,7 @@ void preparePlan(FieldPlan& plan, const FormatProgram& program, bool blanksAreZe
     plan.blanksAreZeros = blanksAreZeros;
     plan.ended = false;
     plan.fields.clear();
+    plan.layouts.clear();
     resetEditState(plan.next, true, blanksAreZeros);
 }
 

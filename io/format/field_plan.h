@@ -22,8 +22,7 @@ struct PlannedField {
     std::int32_t d = 0;  // digits after the point
     std::int32_t k = 0;  // scale factor
     std::int32_t width = 0;  // skip + w: the positions it takes
-    bool fixedPoint = false;    // F: the form Fw.d writes is looked for first
-    FixedPointLayout layout;    // where that form has its parts
+    bool fixedPoint = false;  // F: the form Fw.d writes is looked for first, as FieldPlan::layouts has it
     EditState after;     // the edit state once the field is taken whole
     enum class End : std::uint8_t { NotWalked, Plain, Other };
     End end = End::NotWalked;  // what ending the READ after this field does
@@ -40,6 +39,7 @@ struct FieldPlan {
     bool ended = false;             // no more fields can be planned
     EditState next;                 // the edit state after the last planned field
     std::vector<PlannedField> fields;
+    std::vector<FixedPointLayout> layouts;  // of each field that is fixedPoint
 };
 
 inline constexpr std::size_t kMaxPlannedFields = 1024;

@@ -19,6 +19,8 @@
 
 namespace io {
 
+Transfer transfer;
+
 namespace {
 
 ItemClass classOf(ItemKind kind) {
@@ -54,7 +56,6 @@ void checkPairing(StepKind descriptor, ItemKind kind, bool input) {
     }
 }
 
-Transfer transfer;
 
 void startTransfer(Unit& unit, const FormatProgram& program, bool input) {
     transfer.unit = &unit;

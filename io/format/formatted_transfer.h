@@ -5,6 +5,8 @@
 #include <span>
 
 #include "io/format/format_program.h"
+#include "io/format/planned_read.h"
+#include "io/format/transfer.h"
 #include "io/types.h"
 #include "io/units/unit.h"
 
@@ -18,6 +20,12 @@ void readFormattedItem(ItemKind kind, void* address, std::int32_t length);
 // with the item stored. False, with nothing taken and nothing raised, when it
 // takes the general way of readFormattedItem.
 bool readPlannedItem(ItemKind kind, void* address);
+
+// The formatted statement in progress (one at a time).
+extern Transfer transfer;
+
+// readPlannedItem for an item whose value was read ahead, in line.
+inline bool takeReadAhead(ItemKind kind, void* address) { return takeReadAhead(transfer, kind, address); }
 void endFormattedRead();
 
 // WRITE: edits the values and writes the record or records to the unit.

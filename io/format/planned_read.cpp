@@ -1,7 +1,9 @@
 // Taking a READ's items along the plan of its format's fields.
 #include "io/format/planned_read.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "io/number/convert.h"
 #include "io/number/scan_fixed_point.h"
@@ -16,10 +18,11 @@ namespace {
 // that ends with the field), then in the usual shape (one that begins with
 // the positions before it). `view` is the record view at the field's first
 // position.
-bool scanRealField(const PlannedField& field, const LoadedView& view, ScannedReal& scanned) {
+bool scanRealField(const PlannedField& field, const FixedPointLayout& layout, const LoadedView& view,
+                   ScannedReal& scanned) {
     const std::int32_t width = field.width;
     if (field.fixedPoint && view.taken + width >= kWindowSize && width <= view.loaded &&
-        scanFixedPointWindow(view.position + width - kWindowSize, field.layout, scanned)) {
+        scanFixedPointWindow(view.position + width - kWindowSize, layout, scanned)) {
         return true;
     }
     return view.loaded >= kWindowSize && scanRealWindow(view.position, field.skip, field.w, field.k, field.d, scanned);
@@ -27,6 +30,25 @@ bool scanRealField(const PlannedField& field, const LoadedView& view, ScannedRea
 
 bool scanIntegerField(const PlannedField& field, const LoadedView& view, std::int32_t& value) {
     return view.loaded >= kWindowSize && scanIntegerWindow(view.position, field.skip, field.w, value);
+}
+
+// Reads ahead the run of fields in the form Fw.d writes from the current
+// one on, as far as the plan knows them (none when the current field is not
+// such a field).
+void readAhead(Transfer& t) {
+    const std::size_t first = t.plannedItems;
+    std::size_t end = first;
+    if (plannedField(t.plan, *t.program, first) != nullptr) {
+        const std::size_t limit = std::min(t.plan.fields.size(), first + kFieldsAhead);
+        while (end < limit && t.plan.fields[end].fixedPoint) ++end;
+    }
+    const LoadedView view = loadedView(*t.unit);
+    readFixedPointSingles(view.position, view.taken, view.loaded,
+                          std::span<const FixedPointLayout>(t.plan.layouts).subspan(first, end - first),
+                          t.aheadValues, t.aheadRead);
+    for (std::size_t i = first; i < end; ++i) t.aheadWidths[i - first] = t.plan.layouts[i].width;
+    t.aheadStart = first;
+    t.aheadEnd = end;
 }
 
 // The item's field, when it is in the usual shape and wholly in view.
@@ -41,7 +63,7 @@ bool readField(Transfer& t, ItemKind kind, void* address) {
     } else {
         ScannedReal scanned;
         // A value that raises an error takes the general way, which raises it.
-        if (!isReal(kind) || !scanRealField(*field, view, scanned) || !storeScannedReal(scanned, kind, address)) {
+        if (!isReal(kind) || !scanRealField(*field, t.plan.layouts[t.plannedItems], view, scanned) || !storeScannedReal(scanned, kind, address)) {
             return false;
         }
     }
@@ -56,22 +78,15 @@ void startPlannedRead(Transfer& t) {
     preparePlan(t.plan, *t.program, t.unit->blankAsZero);
     t.onPlan = true;
     t.plannedItems = 0;
+    t.aheadStart = 0;
+    t.aheadEnd = 0;
 }
 
 bool readPlannedItem(Transfer& t, ItemKind kind, void* address) {
     if (!t.onPlan) return false;
-    // The usual case first: a single-precision item whose field has the form
-    // Fw.d writes, in a plan that has the field already.
-    if (kind == ItemKind::Real4 && t.plannedItems < t.plan.fields.size()) {
-        const PlannedField& field = t.plan.fields[t.plannedItems];
-        const unsigned char* window = field.fixedPoint ? windowEndingAfter(*t.unit, field.width) : nullptr;
-        float value;
-        if (window != nullptr && readFixedPointSingle(window, field.layout, value)) {
-            std::memcpy(address, &value, sizeof value);
-            takeLoaded(*t.unit, field.width);
-            ++t.plannedItems;
-            return true;
-        }
+    if (kind == ItemKind::Real4 && t.plannedItems >= t.aheadEnd) {
+        readAhead(t);
+        if (takeReadAhead(t, kind, address)) return true;
     }
     return readField(t, kind, address);
 }
@@ -79,6 +94,7 @@ bool readPlannedItem(Transfer& t, ItemKind kind, void* address) {
 void leavePlan(Transfer& t) {
     if (t.onPlan && t.plannedItems > 0) t.edit = t.plan.fields[t.plannedItems - 1].after;
     t.onPlan = false;
+    t.aheadEnd = t.aheadStart;  // nothing more is taken from what was read ahead
 }
 
 bool endPlannedRead(Transfer& t) {

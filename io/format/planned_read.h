@@ -4,7 +4,10 @@
 // the general way goes on from the edit state the plan left.
 #pragma once
 
+#include <cstring>
+
 #include "io/format/transfer.h"
+#include "io/records/record_reader.h"
 #include "io/types.h"
 
 namespace io {
@@ -15,6 +18,17 @@ void startPlannedRead(Transfer& transfer);
 // Takes the item along the plan: true with the item stored. False, with
 // nothing taken and nothing raised, when the item takes the general way.
 bool readPlannedItem(Transfer& transfer, ItemKind kind, void* address);
+
+// The item, when it is a single-precision real whose value was read ahead:
+// true with the item stored.
+inline bool takeReadAhead(Transfer& t, ItemKind kind, void* address) {
+    const std::size_t i = t.plannedItems;
+    if (kind != ItemKind::Real4 || i >= t.aheadEnd || i < t.aheadStart || !t.aheadRead[i - t.aheadStart]) return false;
+    std::memcpy(address, &t.aheadValues[i - t.aheadStart], sizeof(float));
+    takeLoaded(*t.unit, t.aheadWidths[i - t.aheadStart]);
+    t.plannedItems = i + 1;
+    return true;
+}
 
 // Leaves the plan: the edit state becomes the one after the items taken.
 void leavePlan(Transfer& transfer);

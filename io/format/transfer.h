@@ -14,6 +14,8 @@
 
 namespace io {
 
+inline constexpr std::size_t kFieldsAhead = 32;
+
 struct Transfer {
     Unit* unit = nullptr;
     const FormatProgram* program = nullptr;
@@ -25,6 +27,13 @@ struct Transfer {
     FieldPlan plan;
     bool onPlan = false;
     std::size_t plannedItems = 0;
+    // The fields aheadStart.. read ahead, in one pass over a run of fields
+    // in the form Fw.d writes, for single-precision items.
+    std::size_t aheadStart = 0;
+    std::size_t aheadEnd = 0;
+    float aheadValues[kFieldsAhead];
+    bool aheadRead[kFieldsAhead];
+    std::int32_t aheadWidths[kFieldsAhead];  // the positions each takes
 };
 
 // The actions of the control steps that the walker passes on its way.

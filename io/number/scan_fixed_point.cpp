@@ -101,6 +101,7 @@ bool fixedPointLayout(std::int32_t skip, std::int32_t w, std::int32_t d, std::in
     if (exponent < -kLargestExponent || exponent > kLargestExponent) return false;
     const int fieldStart = kWindowSize - w;
     const int point = kWindowSize - 1 - d;
+    layout.width = skip + w;
     layout.exponent = static_cast<std::int32_t>(exponent);
     layout.point = point;
     layout.skipBits = bitsFrom(fieldStart - skip, fieldStart);
@@ -124,11 +125,29 @@ bool scanFixedPointWindow(const unsigned char* window, const FixedPointLayout& l
     return true;
 }
 
-bool readFixedPointSingle(const unsigned char* window, const FixedPointLayout& layout, float& item) {
+namespace {
+
+[[gnu::always_inline]] inline bool singleOfForm(const unsigned char* window, const FixedPointLayout& layout, float& item) {
     bool negative;
     std::uint64_t digits;
     return scanForm(window, layout, negative, digits) &&
            singleByOneProduct(negative, digits, digits == 0 ? 0 : layout.exponent, item);
+}
+
+}  // namespace
+
+bool readFixedPointSingle(const unsigned char* window, const FixedPointLayout& layout, float& item) {
+    return singleOfForm(window, layout, item);
+}
+
+void readFixedPointSingles(const unsigned char* position, std::int32_t taken, std::int32_t loaded,
+                           std::span<const FixedPointLayout> layouts, float* values, bool* read) {
+    std::int32_t end = 0;  // of the field before, from `position`
+    for (std::size_t i = 0; i < layouts.size(); ++i) {
+        end += layouts[i].width;
+        read[i] = taken + end >= kWindowSize && end <= loaded &&
+                  singleOfForm(position + end - kWindowSize, layouts[i], values[i]);
+    }
 }
 
 }  // namespace io

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "io/number/convert.h"
 
@@ -13,6 +14,7 @@ namespace io {
 // Where the parts of such a field lie in a 16-byte window that ends where
 // the field ends: bit i (byte i) stands for byte i of the window.
 struct FixedPointLayout {
+    std::int32_t width = 0;          // the positions before the field and the field's
     std::int32_t exponent = 0;       // the power of ten of the digits: -d - k
     std::int32_t point = 0;          // the point's byte
     std::uint32_t skipBits = 0;      // the positions passed before the field
@@ -40,5 +42,13 @@ bool scanFixedPointWindow(const unsigned char* window, const FixedPointLayout& l
 // field has the form and one double product surely gives its bits (nearly
 // always); false, with the item unchanged, when not.
 bool readFixedPointSingle(const unsigned char* window, const FixedPointLayout& layout, float& item);
+
+// readFixedPointSingle for a run of fields that follow one another in a
+// record: field i ends layouts[i].width positions after field i - 1 ends,
+// field 0 that many after `position`, which has `taken` bytes before it and
+// `loaded` bytes from it on in the buffer. read[i] tells whether values[i]
+// holds field i's single; a field out of view is not read.
+void readFixedPointSingles(const unsigned char* position, std::int32_t taken, std::int32_t loaded,
+                           std::span<const FixedPointLayout> layouts, float* values, bool* read);
 
 }  // namespace io
