@@ -29,7 +29,7 @@
 
 #include "io/initialize.h"
 #include "io/number/convert.h"
-#include "io/number/scan_fixed_point.h"
+#include "io/number/scan_field_form.h"
 #include "io/number/scan_window.h"
 #include "io/statement.h"
 #include "ketlap/class_index.h"
@@ -114,14 +114,14 @@ void scanFixedPoint(benchmark::State& state) {
         std::memcpy(slot, previous.data() + previous.size() - front, front);
         std::memcpy(slot + front, pool[i].data(), kF10_3.w);
     }
-    io::FixedPointLayout layout;
-    if (!io::fixedPointLayout(0, kF10_3.w, kF10_3.d, 0, layout)) {
-        state.SkipWithError("no layout for F10.3");
+    io::FieldForm form;
+    if (!io::fixedPointForm(0, kF10_3.w, kF10_3.d, 0, form)) {
+        state.SkipWithError("no form for F10.3");
         return;
     }
     for (std::size_t i = 0; i < pool.size(); ++i) {
         io::ScannedReal out;
-        if (!io::scanFixedPointWindow(slots.data() + i * io::kWindowSize, layout, out)) {
+        if (!io::scanFieldForm(slots.data() + i * io::kWindowSize, form, out)) {
             state.SkipWithError(("field not taken: [" + pool[i] + "]").c_str());
             return;
         }
@@ -129,14 +129,14 @@ void scanFixedPoint(benchmark::State& state) {
     for (auto _ : state) {
         for (std::size_t i = 0; i < pool.size(); ++i) {
             io::ScannedReal out;
-            const bool taken = io::scanFixedPointWindow(slots.data() + i * io::kWindowSize, layout, out);
+            const bool taken = io::scanFieldForm(slots.data() + i * io::kWindowSize, form, out);
             benchmark::DoNotOptimize(taken);
             benchmark::DoNotOptimize(out);
         }
     }
     setRateCounters(state, static_cast<double>(state.iterations() * pool.size()), "values", "value");
 }
-BENCHMARK(scanFixedPoint)->Name("scanFixedPointWindow/F10.3");
+BENCHMARK(scanFixedPoint)->Name("scanFieldForm/F10.3");
 
 // Real fields from a window that starts at the field.
 void scanReal(benchmark::State& state, FieldShape shape) {

@@ -64,11 +64,12 @@ void planNextField(FieldPlan& plan, const FormatProgram& program) {
     field.d = descriptor.d;
     field.k = state.scaleFactor;
     field.width = field.skip + field.w;
-    FixedPointLayout layout;
-    field.fixedPoint = descriptor.kind == StepKind::F && fixedPointLayout(field.skip, field.w, field.d, field.k, layout);
+    FieldForm form;
+    field.hasForm = integer ? integerForm(field.skip, field.w, form)
+                            : descriptor.kind == StepKind::F && fixedPointForm(field.skip, field.w, field.d, field.k, form);
     field.after = state;
     plan.fields.push_back(field);
-    plan.layouts.push_back(layout);
+    plan.forms.push_back(form);
     plan.next = state;
 }
 
@@ -78,7 +79,7 @@ void preparePlan(FieldPlan& plan, const FormatProgram& program, bool blanksAreZe
     plan.blanksAreZeros = blanksAreZeros;
     plan.ended = false;
     plan.fields.clear();
-    plan.layouts.clear();
+    plan.forms.clear();
     resetEditState(plan.next, true, blanksAreZeros);
 }
 

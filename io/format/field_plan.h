@@ -11,7 +11,7 @@
 
 #include "io/format/edit_state.h"
 #include "io/format/format_program.h"
-#include "io/number/scan_fixed_point.h"
+#include "io/number/scan_field_form.h"
 
 namespace io {
 
@@ -22,7 +22,7 @@ struct PlannedField {
     std::int32_t d = 0;  // digits after the point
     std::int32_t k = 0;  // scale factor
     std::int32_t width = 0;  // skip + w: the positions it takes
-    bool fixedPoint = false;  // F: the form Fw.d writes is looked for first, as FieldPlan::layouts has it
+    bool hasForm = false;  // F and I: the form they write is looked for first, as FieldPlan::forms has it
     EditState after;     // the edit state once the field is taken whole
     enum class End : std::uint8_t { NotWalked, Plain, Other };
     End end = End::NotWalked;  // what ending the READ after this field does
@@ -39,7 +39,7 @@ struct FieldPlan {
     bool ended = false;             // no more fields can be planned
     EditState next;                 // the edit state after the last planned field
     std::vector<PlannedField> fields;
-    std::vector<FixedPointLayout> layouts;  // of each field that is fixedPoint
+    std::vector<FieldForm> forms;  // of each field that hasForm
 };
 
 inline constexpr std::size_t kMaxPlannedFields = 1024;

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "io/number/convert.h"
-#include "io/number/scan_fixed_point.h"
+#include "io/number/scan_field_form.h"
 #include "io/number/scan_window.h"
 #include "io/records/record_reader.h"
 
@@ -18,11 +18,11 @@ namespace {
 // that ends with the field), then in the usual shape (one that begins with
 // the positions before it). `view` is the record view at the field's first
 // position.
-bool scanRealField(const PlannedField& field, const FixedPointLayout& layout, const LoadedView& view,
+bool scanRealField(const PlannedField& field, const FieldForm& form, const LoadedView& view,
                    ScannedReal& scanned) {
     const std::int32_t width = field.width;
-    if (field.fixedPoint && view.taken + width >= kWindowSize && width <= view.loaded &&
-        scanFixedPointWindow(view.position + width - kWindowSize, layout, scanned)) {
+    if (field.hasForm && view.taken + width >= kWindowSize && width <= view.loaded &&
+        scanFieldForm(view.position + width - kWindowSize, form, scanned)) {
         return true;
     }
     return view.loaded >= kWindowSize && scanRealWindow(view.position, field.skip, field.w, field.k, field.d, scanned);
@@ -32,21 +32,19 @@ bool scanIntegerField(const PlannedField& field, const LoadedView& view, std::in
     return view.loaded >= kWindowSize && scanIntegerWindow(view.position, field.skip, field.w, value);
 }
 
-// Reads ahead the run of fields in the form Fw.d writes from the current
-// one on, as far as the plan knows them (none when the current field is not
-// such a field).
+// Reads ahead the run of fields in the forms F and I write from the current
+// one on, as far as the plan knows them (none when the current field has no
+// such form).
 void readAhead(Transfer& t) {
     const std::size_t first = t.plannedItems;
     std::size_t end = first;
     if (plannedField(t.plan, *t.program, first) != nullptr) {
         const std::size_t limit = std::min(t.plan.fields.size(), first + kFieldsAhead);
-        while (end < limit && t.plan.fields[end].fixedPoint) ++end;
+        while (end < limit && t.plan.fields[end].hasForm) ++end;
     }
     const LoadedView view = loadedView(*t.unit);
-    readFixedPointSingles(view.position, view.taken, view.loaded,
-                          std::span<const FixedPointLayout>(t.plan.layouts).subspan(first, end - first),
-                          t.aheadValues, t.aheadRead);
-    for (std::size_t i = first; i < end; ++i) t.aheadWidths[i - first] = t.plan.layouts[i].width;
+    readFieldsInForm(view.position, view.taken, view.loaded,
+                     std::span<const FieldForm>(t.plan.forms).subspan(first, end - first), t.aheadValues, t.aheadRead);
     t.aheadStart = first;
     t.aheadEnd = end;
 }
@@ -63,7 +61,7 @@ bool readField(Transfer& t, ItemKind kind, void* address) {
     } else {
         ScannedReal scanned;
         // A value that raises an error takes the general way, which raises it.
-        if (!isReal(kind) || !scanRealField(*field, t.plan.layouts[t.plannedItems], view, scanned) || !storeScannedReal(scanned, kind, address)) {
+        if (!isReal(kind) || !scanRealField(*field, t.plan.forms[t.plannedItems], view, scanned) || !storeScannedReal(scanned, kind, address)) {
             return false;
         }
     }
@@ -84,7 +82,7 @@ void startPlannedRead(Transfer& t) {
 
 bool readPlannedItem(Transfer& t, ItemKind kind, void* address) {
     if (!t.onPlan) return false;
-    if (kind == ItemKind::Real4 && t.plannedItems >= t.aheadEnd) {
+    if (t.plannedItems >= t.aheadEnd) {
         readAhead(t);
         if (takeReadAhead(t, kind, address)) return true;
     }

@@ -19,13 +19,16 @@ void startPlannedRead(Transfer& transfer);
 // nothing taken and nothing raised, when the item takes the general way.
 bool readPlannedItem(Transfer& transfer, ItemKind kind, void* address);
 
-// The item, when it is a single-precision real whose value was read ahead:
-// true with the item stored.
+// The item, when its value was read ahead for an item of its kind: true
+// with the item stored.
 inline bool takeReadAhead(Transfer& t, ItemKind kind, void* address) {
     const std::size_t i = t.plannedItems;
-    if (kind != ItemKind::Real4 || i >= t.aheadEnd || i < t.aheadStart || !t.aheadRead[i - t.aheadStart]) return false;
-    std::memcpy(address, &t.aheadValues[i - t.aheadStart], sizeof(float));
-    takeLoaded(*t.unit, t.aheadWidths[i - t.aheadStart]);
+    if (i >= t.aheadEnd || i < t.aheadStart) return false;
+    const std::size_t at = i - t.aheadStart;
+    const FieldForm& form = t.plan.forms[i];
+    if (!t.aheadRead[at] || kind != (form.integer ? ItemKind::Integer4 : ItemKind::Real4)) return false;
+    std::memcpy(address, &t.aheadValues[at], sizeof t.aheadValues[at]);
+    takeLoaded(*t.unit, form.width);
     t.plannedItems = i + 1;
     return true;
 }

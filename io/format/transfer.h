@@ -28,12 +28,12 @@ struct Transfer {
     bool onPlan = false;
     std::size_t plannedItems = 0;
     // The fields aheadStart.. read ahead, in one pass over a run of fields
-    // in the form Fw.d writes, for single-precision items.
+    // in the forms F and I editing write, for single-precision and 4-byte
+    // integer items.
     std::size_t aheadStart = 0;
     std::size_t aheadEnd = 0;
-    float aheadValues[kFieldsAhead];
+    std::uint32_t aheadValues[kFieldsAhead];  // the item's bytes: a Real4, or an Integer4 for an I field
     bool aheadRead[kFieldsAhead];
-    std::int32_t aheadWidths[kFieldsAhead];  // the positions each takes
 };
 
 // The actions of the control steps that the walker passes on its way.

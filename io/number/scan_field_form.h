@@ -1,0 +1,58 @@
+// Scanning a numeric field in the form that F and I editing write: blanks, a
+// sign, digits, and for Fw.d the point in its place with exactly d digits
+// after it, which ends the field. Nearly every field of a file that a program
+// wrote has this form, and its fixed places make the scan short.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "io/number/convert.h"
+
+namespace io {
+
+// Where the parts of such a field lie in a 16-byte window that ends where
+// the field ends: bit i (byte i) stands for byte i of the window.
+struct FieldForm {
+    bool integer = false;            // Iw: no point, no fraction
+    std::int32_t width = 0;          // the positions before the field and the field's
+    std::int32_t exponent = 0;       // Fw.d: the power of ten of the digits, -d - k
+    std::int32_t point = 0;          // Fw.d: the point's byte
+    std::uint32_t skipBits = 0;      // the positions passed before the field
+    std::uint32_t integerBits = 0;   // blanks, a sign, the digits before the point (or the end)
+    std::uint32_t pointBit = 0;      // the bit after the integer digits: the point's, or bit 16
+    std::uint32_t fractionBits = 0;  // the d digits after the point
+    alignas(16) unsigned char fieldBytes[16] = {};     // 0xFF in the field's bytes
+    alignas(16) unsigned char fractionBytes[16] = {};  // 0xFF in the bytes that stay where they are
+};
+
+// The form of an Fw.d field with scale factor k, or of an Iw field,
+// preceded by `skip` positions; false where the field and those positions do
+// not fit a window, where d leaves no place for the point, or where the power
+// of ten is far out.
+bool fixedPointForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int32_t k, FieldForm& form);
+bool integerForm(std::int32_t skip, std::int32_t w, FieldForm& form);
+
+// `window` points at the 16 bytes that end where the field ends. True, with
+// the value, when the Fw.d field has the form: the same value as every other
+// way of reading it gives. False when it has not; the field is then read
+// another way. A record end among the positions passed before the field, or
+// in the field, is not of the form.
+bool scanFieldForm(const unsigned char* window, const FieldForm& form, ScannedReal& out);
+
+// The same scan, and the value stored into a single-precision item, when the
+// field has the form and one double product surely gives its bits (nearly
+// always); false, with the item unchanged, when not.
+bool readSingleInForm(const unsigned char* window, const FieldForm& form, float& item);
+
+// A run of fields that follow one another in a record, each read as above
+// into the bytes of a single, or, for an Iw field, into a 4-byte integer of
+// the same value as every other way gives (false when not within
+// -2147483647..2147483647). Field i ends forms[i].width positions after field
+// i - 1 ends, field 0 that many after `position`, which has `taken` bytes
+// before it and `loaded` bytes from it on in the buffer. read[i] tells
+// whether values[i] holds field i's value; a field out of view is not read.
+void readFieldsInForm(const unsigned char* position, std::int32_t taken, std::int32_t loaded,
+                      std::span<const FieldForm> forms, std::uint32_t* values, bool* read);
+
+}  // namespace io
