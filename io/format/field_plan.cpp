@@ -42,6 +42,17 @@ bool readsReals(StepKind kind) {
     }
 }
 
+// The form the field's descriptor writes, where it has one.
+bool formOf(const Descriptor& descriptor, const PlannedField& field, FieldForm& form) {
+    switch (descriptor.kind) {
+    case StepKind::I: return integerForm(field.skip, field.w, form);
+    case StepKind::F: return fixedPointForm(field.skip, field.w, field.d, field.k, form);
+    case StepKind::E: case StepKind::D: case StepKind::EN: case StepKind::ES:
+        return exponentForm(field.skip, field.w, field.d, descriptor.e, form);
+    default: return false;
+    }
+}
+
 }  // namespace
 
 void planNextField(FieldPlan& plan, const FormatProgram& program) {
@@ -65,8 +76,7 @@ void planNextField(FieldPlan& plan, const FormatProgram& program) {
     field.k = state.scaleFactor;
     field.width = field.skip + field.w;
     FieldForm form;
-    field.hasForm = integer ? integerForm(field.skip, field.w, form)
-                            : descriptor.kind == StepKind::F && fixedPointForm(field.skip, field.w, field.d, field.k, form);
+    field.hasForm = formOf(descriptor, field, form);
     field.after = state;
     plan.fields.push_back(field);
     plan.forms.push_back(form);

@@ -1,7 +1,8 @@
-// The forms F and I editing write, checked with bit masks of the window's
+// The forms F, E and I editing write, checked with bit masks of the window's
 // byte classes against the places the form fixes: digits fill the fraction,
 // the point stands before it, and before the point (or the field's end) come
-// blanks, perhaps a sign, and a run of digits up to it. The point is closed
+// blanks, perhaps a sign, and a run of digits up to it; an exponent, read
+// first, ends an E field. The point is closed
 // up by moving the digits before it one byte on, which right-aligns all of
 // them at once.
 #include "io/number/scan_field_form.h"
@@ -93,12 +94,43 @@ constexpr std::int64_t kLargestExponent = 5200 - kWindowSize;
 }
 #endif
 
+constexpr std::int32_t kLargestExponentDigits = 4;
+
+// An exponent of a letter E or D (either case), a sign and `digits` digits
+// at `at`; its value.
+[[gnu::always_inline]] inline bool readExponent(const unsigned char* at, std::int32_t digits, std::int32_t& value) {
+    const unsigned char letter = at[0] & 0xDF;  // as a capital
+    if ((letter != 'E' && letter != 'D') || (at[1] != '+' && at[1] != '-')) return false;
+    value = 0;
+    for (std::int32_t i = 2; i < digits + 2; ++i) {
+        const unsigned digit = at[i] - static_cast<unsigned>('0');
+        if (digit > 9) return false;
+        value = value * 10 + static_cast<std::int32_t>(digit);
+    }
+    if (at[1] == '-') value = -value;
+    return true;
+}
+
+// The mantissa of an Ew.dEe field is an Fw.d field that ends where its
+// exponent begins: the window ending there, and the power of ten.
+[[gnu::always_inline]] inline bool mantissaInForm(const unsigned char*& window, const FieldForm& form,
+                                                  std::int32_t& exponent) {
+    exponent = form.exponent;
+    if (form.exponentWidth == 0) return true;
+    std::int32_t value;
+    if (!readExponent(window + kWindowSize - form.exponentWidth, form.exponentWidth - 2, value)) return false;
+    exponent += value;
+    window -= form.exponentWidth;
+    return true;
+}
+
 // The field's value as the bytes of its item: a single, or a 4-byte integer.
 [[gnu::always_inline]] inline bool valueInForm(const unsigned char* window, const FieldForm& form,
                                                std::uint32_t& bits) {
     bool negative;
     std::uint64_t digits;
-    if (!scanForm(window, form, negative, digits)) return false;
+    std::int32_t exponent;
+    if (!mantissaInForm(window, form, exponent) || !scanForm(window, form, negative, digits)) return false;
     if (form.integer) {
         if (digits > 2147483647) return false;
         const auto value = static_cast<std::int32_t>(digits);
@@ -107,7 +139,7 @@ constexpr std::int64_t kLargestExponent = 5200 - kWindowSize;
         return true;
     }
     float single;
-    if (!singleByOneProduct(negative, digits, digits == 0 ? 0 : form.exponent, single)) return false;
+    if (!singleByOneProduct(negative, digits, digits == 0 ? 0 : exponent, single)) return false;
     std::memcpy(&bits, &single, sizeof bits);
     return true;
 }
@@ -131,6 +163,7 @@ bool fixedPointForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int3
     const int point = kWindowSize - 1 - d;
     placeField(skip, w, point, form);
     form.integer = false;
+    form.exponentWidth = 0;
     form.exponent = static_cast<std::int32_t>(exponent);
     form.point = point;
     form.fractionBits = bitsFrom(point + 1, kWindowSize);
@@ -138,10 +171,21 @@ bool fixedPointForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int3
     return true;
 }
 
+bool exponentForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int32_t e, FieldForm& form) {
+    // With an exponent in the field, the scale factor plays no part.
+    if (e < 1 || e > kLargestExponentDigits || w <= e + 2 || !fixedPointForm(skip, w - (e + 2), d, 0, form)) {
+        return false;
+    }
+    form.exponentWidth = e + 2;
+    form.width = skip + w;
+    return true;
+}
+
 bool integerForm(std::int32_t skip, std::int32_t w, FieldForm& form) {
     if (skip < 0 || w < 1 || skip + w > kWindowSize) return false;
     placeField(skip, w, kWindowSize, form);
     form.integer = true;
+    form.exponentWidth = 0;
     form.exponent = 0;
     form.point = kWindowSize;
     form.fractionBits = 0;
@@ -152,10 +196,13 @@ bool integerForm(std::int32_t skip, std::int32_t w, FieldForm& form) {
 bool scanFieldForm(const unsigned char* window, const FieldForm& form, ScannedReal& out) {
     bool negative;
     std::uint64_t digits;
-    if (form.integer || !scanForm(window, form, negative, digits)) return false;
+    std::int32_t exponent;
+    if (form.integer || !mantissaInForm(window, form, exponent) || !scanForm(window, form, negative, digits)) {
+        return false;
+    }
     out.negative = negative;
     out.digits = digits;
-    out.exponent = digits == 0 ? 0 : form.exponent;
+    out.exponent = digits == 0 ? 0 : exponent;
     return true;
 }
 
@@ -171,7 +218,7 @@ void readFieldsInForm(const unsigned char* position, std::int32_t taken, std::in
     std::int32_t end = 0;  // of the field before, from `position`
     for (std::size_t i = 0; i < forms.size(); ++i) {
         end += forms[i].width;
-        read[i] = taken + end >= kWindowSize && end <= loaded &&
+        read[i] = taken + end >= kWindowSize + forms[i].exponentWidth && end <= loaded &&
                   valueInForm(position + end - kWindowSize, forms[i], values[i]);
     }
 }

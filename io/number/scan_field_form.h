@@ -1,6 +1,7 @@
-// Scanning a numeric field in the form that F and I editing write: blanks, a
-// sign, digits, and for Fw.d the point in its place with exactly d digits
-// after it, which ends the field. Nearly every field of a file that a program
+// Scanning a numeric field in the form that F, E and I editing write: blanks,
+// a sign, digits, and for Fw.d the point in its place with exactly d digits
+// after it, which ends the field; for Ew.dEe the same followed by an exponent
+// of a letter, a sign and e digits. Nearly every field of a file that a program
 // wrote has this form, and its fixed places make the scan short.
 #pragma once
 
@@ -15,6 +16,7 @@ namespace io {
 // the field ends: bit i (byte i) stands for byte i of the window.
 struct FieldForm {
     bool integer = false;            // Iw: no point, no fraction
+    std::int32_t exponentWidth = 0;  // Ew.dEe: the letter, the sign and e digits after the fraction
     std::int32_t width = 0;          // the positions before the field and the field's
     std::int32_t exponent = 0;       // Fw.d: the power of ten of the digits, -d - k
     std::int32_t point = 0;          // Fw.d: the point's byte
@@ -32,9 +34,11 @@ struct FieldForm {
 // of ten is far out.
 bool fixedPointForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int32_t k, FieldForm& form);
 bool integerForm(std::int32_t skip, std::int32_t w, FieldForm& form);
+// Ew.dEe (and D, EN, ES, which write the same form): e is 2 when absent.
+bool exponentForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int32_t e, FieldForm& form);
 
 // `window` points at the 16 bytes that end where the field ends. True, with
-// the value, when the Fw.d field has the form: the same value as every other
+// the value, when the Fw.d or Ew.dEe field has the form: the same value as every other
 // way of reading it gives. False when it has not; the field is then read
 // another way. A record end among the positions passed before the field, or
 // in the field, is not of the form.

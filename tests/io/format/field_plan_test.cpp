@@ -80,7 +80,11 @@ std::string fieldText(const FieldSpec& f, Pick& pick) {
         number += '.';
         for (int i = 0; i < after; ++i) number += static_cast<char>('0' + pick(10));
     }
-    if (f.kind == 'E' || pick(30) == 0) number += pick(2) == 0 ? "E+02" : "e-1";
+    if (f.kind == 'E' || pick(30) == 0) {
+        // The exponents E editing writes, and others
+        const char* const exponents[] = {"E+02", "E-03", "D+05", "e+00", "d-12", "E+2", "+123", "E+002", "E 01", "E+0x"};
+        number += exponents[pick(pick(2) == 0 ? 2 : std::size(exponents))];
+    }
     if (pick(25) == 0) number.insert(static_cast<std::size_t>(pick(number.size() + 1)), 1, " ,\r\n.-\x1a"[pick(7)]);
     if (number.size() < static_cast<std::size_t>(f.w)) {
         const std::size_t pad = static_cast<std::size_t>(f.w) - number.size();
@@ -114,6 +118,9 @@ Items itemsFor(const Case& c, Pick& pick) {
     return items;
 }
 
+void expectSameReadingBothWays(std::string_view format, const std::string& file, const std::vector<Items>& statements,
+                               std::int32_t plannedBuffer = 1 << 16);
+
 void expectPlanAgreesWithGeneralWay(const Case& c, std::uint64_t seed, int records) {
     std::mt19937_64 random(seed);
     auto pick = [&](std::uint64_t n) { return static_cast<int>(random() % n); };
@@ -126,8 +133,13 @@ void expectPlanAgreesWithGeneralWay(const Case& c, std::uint64_t seed, int recor
         file += record + (pick(4) == 0 ? "\r\n" : "\n");
         statements.push_back(itemsFor(c, pick));
     }
-    const std::string planned = readAll(file, 1 << 16, c.format, statements);
-    const std::string general = readAll(file, 3, c.format, statements);
+    expectSameReadingBothWays(c.format, file, statements);
+}
+
+void expectSameReadingBothWays(std::string_view format, const std::string& file, const std::vector<Items>& statements,
+                               std::int32_t plannedBuffer) {
+    const std::string planned = readAll(file, plannedBuffer, format, statements);
+    const std::string general = readAll(file, 3, format, statements);
     if (planned == general) return;
     // Show the first statement that differs.
     std::size_t line = 0, at = 0;
@@ -136,7 +148,7 @@ void expectPlanAgreesWithGeneralWay(const Case& c, std::uint64_t seed, int recor
         at = planned.find('\n', at) + 1;
         ++line;
     }
-    ADD_FAILURE() << c.format << ": statement " << line << " differs\n  planned: "
+    ADD_FAILURE() << format << ": statement " << line << " differs\n  planned: "
                   << planned.substr(at, planned.find('\n', at) - at) << "\n  general: "
                   << general.substr(at, general.find('\n', at) - at);
 }
@@ -160,6 +172,7 @@ TEST(FieldPlan, RecordsReadAlongThePlanAsTheGeneralWayReadsThem) {
         {"(F5.2,F20.5,F5.1)", {{'F', 5, 2}, {'F', 20, 5}, {'F', 5, 1}}},
         {"(2F6.2,T3,F4.1)", {{'F', 6, 2}, {'F', 6, 2}}},
         {"(F6.2,G8.2,D9.2,EN9.2,ES9.2)", {{'F', 6, 2}, {'F', 8, 2}, {'E', 9, 2}, {'E', 9, 2}, {'E', 9, 2}}},
+        {"(E10.2E3,1X,E8.1E1,2P,E9.2,E16.8)", {{'E', 10, 2}, {'E', 9, 1}, {'E', 9, 2}, {'E', 16, 8}}},
         {"(F6.2/F6.2)", {{'F', 6, 2}}},
         {"(2F5.1)", {{'F', 5, 1}, {'F', 5, 1}, {'F', 5, 1}}},
         {"(F5.1,:,3X,F5.1,$)", {{'F', 5, 1}, {'F', 8, 1}}},
@@ -167,6 +180,18 @@ TEST(FieldPlan, RecordsReadAlongThePlanAsTheGeneralWayReadsThem) {
     };
     std::uint64_t seed = 1;
     for (const Case& c : cases) expectPlanAgreesWithGeneralWay(c, seed++, 3000);
+}
+
+// Fields whose window would begin before the buffer: a record that begins
+// a few bytes into a newly loaded chunk (the second chunk of 37 bytes holds
+// the second record's line feed, then the third record), read along the plan
+// (the sanitizer run checks that no byte before the buffer is looked at).
+TEST(FieldPlan, RecordNearTheStartOfTheBuffer) {
+    const Items twoReals{ItemKind::Real4, ItemKind::Real4};
+    std::string file;
+    for (int i = 0; i < 4; ++i) file += " 12.50 -1.2345E+02\n";
+    expectSameReadingBothWays("(F6.2,E12.4)", file, {twoReals, twoReals, twoReals, twoReals}, 37);
+    expectSameReadingBothWays("(F6.2,E12.4)", file, {twoReals, twoReals, twoReals, twoReals}, 38);
 }
 
 }  // namespace
