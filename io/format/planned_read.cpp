@@ -32,10 +32,22 @@ bool scanIntegerField(const PlannedField& field, const LoadedView& view, std::in
     return view.loaded >= kWindowSize && scanIntegerWindow(view.position, field.skip, field.w, value);
 }
 
-// Reads ahead the run of fields in the forms F and I write from the current
-// one on, as far as the plan knows them (none when the current field has no
-// such form).
+// Takes from the record what the items taken from the fields read ahead
+// took, so that the unit's position is where the general way would have it.
+void syncPosition(Transfer& t) {
+    if (t.syncedItems == t.plannedItems) return;
+    const auto charCountAfter = [&](std::size_t items) {
+        return items == 0 ? 0 : t.plan.fields[items - 1].after.recordCharCount;
+    };
+    takeLoaded(*t.unit, static_cast<std::int32_t>(charCountAfter(t.plannedItems) - charCountAfter(t.syncedItems)));
+    t.syncedItems = t.plannedItems;
+}
+
+// Reads ahead the run of fields in the forms F, E and I write from the
+// current one on, as far as the plan knows them and at most kFieldsAhead
+// (none when the current field has no such form).
 void readAhead(Transfer& t) {
+    syncPosition(t);
     const std::size_t first = t.plannedItems;
     std::size_t end = first;
     if (plannedField(t.plan, *t.program, first) != nullptr) {
@@ -44,8 +56,8 @@ void readAhead(Transfer& t) {
     }
     const LoadedView view = loadedView(*t.unit);
     readFieldsInForm(view.position, view.taken, view.loaded,
-                     std::span<const FieldForm>(t.plan.forms).subspan(first, end - first), t.aheadValues, t.aheadRead);
-    t.aheadStart = first;
+                     std::span<const FieldForm>(t.plan.forms).subspan(first, end - first), t.aheadValues + first,
+                     t.aheadKinds + first);
     t.aheadEnd = end;
 }
 
@@ -53,6 +65,7 @@ void readAhead(Transfer& t) {
 bool readField(Transfer& t, ItemKind kind, void* address) {
     const PlannedField* field = plannedField(t.plan, *t.program, t.plannedItems);
     if (field == nullptr) return false;
+    syncPosition(t);
     const LoadedView view = loadedView(*t.unit);
     if (field->integer) {
         std::int32_t value;
@@ -61,12 +74,13 @@ bool readField(Transfer& t, ItemKind kind, void* address) {
     } else {
         ScannedReal scanned;
         // A value that raises an error takes the general way, which raises it.
-        if (!isReal(kind) || !scanRealField(*field, t.plan.forms[t.plannedItems], view, scanned) || !storeScannedReal(scanned, kind, address)) {
+        if (!isReal(kind) || !scanRealField(*field, t.plan.forms[t.plannedItems], view, scanned) ||
+            !storeScannedReal(scanned, kind, address)) {
             return false;
         }
     }
     takeLoaded(*t.unit, field->width);
-    ++t.plannedItems;
+    t.syncedItems = ++t.plannedItems;
     return true;
 }
 
@@ -76,7 +90,7 @@ void startPlannedRead(Transfer& t) {
     preparePlan(t.plan, *t.program, t.unit->blankAsZero);
     t.onPlan = true;
     t.plannedItems = 0;
-    t.aheadStart = 0;
+    t.syncedItems = 0;
     t.aheadEnd = 0;
 }
 
@@ -90,13 +104,16 @@ bool readPlannedItem(Transfer& t, ItemKind kind, void* address) {
 }
 
 void leavePlan(Transfer& t) {
-    if (t.onPlan && t.plannedItems > 0) t.edit = t.plan.fields[t.plannedItems - 1].after;
+    if (!t.onPlan) return;
+    syncPosition(t);
+    if (t.plannedItems > 0) t.edit = t.plan.fields[t.plannedItems - 1].after;
     t.onPlan = false;
-    t.aheadEnd = t.aheadStart;  // nothing more is taken from what was read ahead
+    t.aheadEnd = 0;  // nothing more is taken from what was read ahead
 }
 
 bool endPlannedRead(Transfer& t) {
     if (!t.onPlan) return false;
+    syncPosition(t);
     if (t.plannedItems > 0 && endsPlainly(t.plan.fields[t.plannedItems - 1], *t.program)) {
         advanceRecord(*t.unit);
         return true;

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "io/format/transfer.h"
-#include "io/records/record_reader.h"
 #include "io/types.h"
 
 namespace io {
@@ -23,12 +22,8 @@ bool readPlannedItem(Transfer& transfer, ItemKind kind, void* address);
 // with the item stored.
 inline bool takeReadAhead(Transfer& t, ItemKind kind, void* address) {
     const std::size_t i = t.plannedItems;
-    if (i >= t.aheadEnd || i < t.aheadStart) return false;
-    const std::size_t at = i - t.aheadStart;
-    const FieldForm& form = t.plan.forms[i];
-    if (!t.aheadRead[at] || kind != (form.integer ? ItemKind::Integer4 : ItemKind::Real4)) return false;
-    std::memcpy(address, &t.aheadValues[at], sizeof t.aheadValues[at]);
-    takeLoaded(*t.unit, form.width);
+    if (i >= t.aheadEnd || t.aheadKinds[i] != static_cast<std::uint8_t>(kind)) return false;
+    std::memcpy(address, &t.aheadValues[i], sizeof t.aheadValues[i]);
     t.plannedItems = i + 1;
     return true;
 }

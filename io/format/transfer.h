@@ -14,7 +14,7 @@
 
 namespace io {
 
-inline constexpr std::size_t kFieldsAhead = 32;
+inline constexpr std::size_t kFieldsAhead = 64;  // read ahead at a time
 
 struct Transfer {
     Unit* unit = nullptr;
@@ -27,13 +27,15 @@ struct Transfer {
     FieldPlan plan;
     bool onPlan = false;
     std::size_t plannedItems = 0;
-    // The fields aheadStart.. read ahead, in one pass over a run of fields
-    // in the forms F and I editing write, for single-precision and 4-byte
-    // integer items.
-    std::size_t aheadStart = 0;
+    // Fields plannedItems.. aheadEnd - 1 were read ahead, in one pass over a
+    // run of fields in the forms F, E and I editing write: aheadKinds[i] is
+    // the kind of item field i serves (Real4 or Integer4), or kNotRead.
+    // An item taken from them leaves the unit's position where it was; the
+    // first `syncedItems` items are taken from the record.
     std::size_t aheadEnd = 0;
-    std::uint32_t aheadValues[kFieldsAhead];  // the item's bytes: a Real4, or an Integer4 for an I field
-    bool aheadRead[kFieldsAhead];
+    std::size_t syncedItems = 0;
+    std::uint32_t aheadValues[kMaxPlannedFields];  // the item's bytes
+    std::uint8_t aheadKinds[kMaxPlannedFields];
 };
 
 // The actions of the control steps that the walker passes on its way.

@@ -163,6 +163,7 @@ bool fixedPointForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int3
     const int point = kWindowSize - 1 - d;
     placeField(skip, w, point, form);
     form.integer = false;
+    form.itemKind = ItemKind::Real4;
     form.exponentWidth = 0;
     form.exponent = static_cast<std::int32_t>(exponent);
     form.point = point;
@@ -185,6 +186,7 @@ bool integerForm(std::int32_t skip, std::int32_t w, FieldForm& form) {
     if (skip < 0 || w < 1 || skip + w > kWindowSize) return false;
     placeField(skip, w, kWindowSize, form);
     form.integer = true;
+    form.itemKind = ItemKind::Integer4;
     form.exponentWidth = 0;
     form.exponent = 0;
     form.point = kWindowSize;
@@ -214,12 +216,14 @@ bool readSingleInForm(const unsigned char* window, const FieldForm& form, float&
 }
 
 void readFieldsInForm(const unsigned char* position, std::int32_t taken, std::int32_t loaded,
-                      std::span<const FieldForm> forms, std::uint32_t* values, bool* read) {
+                      std::span<const FieldForm> forms, std::uint32_t* values, std::uint8_t* kinds) {
     std::int32_t end = 0;  // of the field before, from `position`
     for (std::size_t i = 0; i < forms.size(); ++i) {
-        end += forms[i].width;
-        read[i] = taken + end >= kWindowSize + forms[i].exponentWidth && end <= loaded &&
-                  valueInForm(position + end - kWindowSize, forms[i], values[i]);
+        const FieldForm& form = forms[i];
+        end += form.width;
+        const bool read = taken + end >= kWindowSize + form.exponentWidth && end <= loaded &&
+                          valueInForm(position + end - kWindowSize, form, values[i]);
+        kinds[i] = read ? static_cast<std::uint8_t>(form.itemKind) : kNotRead;
     }
 }
 

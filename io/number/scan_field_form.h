@@ -16,6 +16,7 @@ namespace io {
 // the field ends: bit i (byte i) stands for byte i of the window.
 struct FieldForm {
     bool integer = false;            // Iw: no point, no fraction
+    ItemKind itemKind = ItemKind::Real4;  // of the item the value is read for: Real4, or Integer4 for Iw
     std::int32_t exponentWidth = 0;  // Ew.dEe: the letter, the sign and e digits after the fraction
     std::int32_t width = 0;          // the positions before the field and the field's
     std::int32_t exponent = 0;       // Fw.d: the power of ten of the digits, -d - k
@@ -51,12 +52,14 @@ bool readSingleInForm(const unsigned char* window, const FieldForm& form, float&
 
 // A run of fields that follow one another in a record, each read as above
 // into the bytes of a single, or, for an Iw field, into a 4-byte integer of
-// the same value as every other way gives (false when not within
-// -2147483647..2147483647). Field i ends forms[i].width positions after field
-// i - 1 ends, field 0 that many after `position`, which has `taken` bytes
-// before it and `loaded` bytes from it on in the buffer. read[i] tells
-// whether values[i] holds field i's value; a field out of view is not read.
+// the same value as every other way gives (not when beyond
+// -2147483647..2147483647). Field i ends forms[i].width positions after
+// field i - 1 ends, field 0 that many after `position`, which has `taken`
+// bytes before it and `loaded` bytes from it on in the buffer. kinds[i] is
+// the item kind values[i] is for (forms[i].itemKind), or kNotRead when field
+// i was not read: not of the form, or out of view.
+inline constexpr std::uint8_t kNotRead = 0xFF;
 void readFieldsInForm(const unsigned char* position, std::int32_t taken, std::int32_t loaded,
-                      std::span<const FieldForm> forms, std::uint32_t* values, bool* read);
+                      std::span<const FieldForm> forms, std::uint32_t* values, std::uint8_t* kinds);
 
 }  // namespace io
