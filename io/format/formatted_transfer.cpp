@@ -136,7 +136,9 @@ void resetTransfer() {
 }
 
 void startFormattedRead(Unit& unit, const FormatProgram& program) {
-    startTransfer(unit, program, true);
+    // The edit state is set when the READ leaves its plan.
+    transfer.unit = &unit;
+    transfer.program = &program;
     transfer.readStart = readPosition(unit);
     startPlannedRead(transfer);
 }

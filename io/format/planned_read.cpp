@@ -107,6 +107,7 @@ void leavePlan(Transfer& t) {
     if (!t.onPlan) return;
     syncPosition(t);
     if (t.plannedItems > 0) t.edit = t.plan.fields[t.plannedItems - 1].after;
+    else resetEditState(t.edit, true, t.unit->blankAsZero);
     t.onPlan = false;
     t.aheadEnd = 0;  // nothing more is taken from what was read ahead
 }

@@ -11,7 +11,7 @@
 
 namespace io {
 
-// The READ begins on its plan.
+// The READ begins on its plan; the edit state is set when it leaves it.
 void startPlannedRead(Transfer& transfer);
 
 // Takes the item along the plan: true with the item stored. False, with

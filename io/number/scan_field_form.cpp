@@ -138,8 +138,11 @@ constexpr std::int32_t kLargestExponentDigits = 4;
         std::memcpy(&bits, &item, sizeof bits);
         return true;
     }
+    // At most 15 digits (a window holds the point too): below 2^53.
+    double factor = form.factor;
+    if (form.exponentWidth == 0 ? !form.hasFactor : !powerOfTen(exponent, factor)) return false;
     float single;
-    if (!singleByOneProduct(negative, digits, digits == 0 ? 0 : exponent, single)) return false;
+    if (!singleByFactor(negative, digits, factor, single)) return false;
     std::memcpy(&bits, &single, sizeof bits);
     return true;
 }
@@ -166,6 +169,7 @@ bool fixedPointForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int3
     form.itemKind = ItemKind::Real4;
     form.exponentWidth = 0;
     form.exponent = static_cast<std::int32_t>(exponent);
+    form.hasFactor = powerOfTen(form.exponent, form.factor);
     form.point = point;
     form.fractionBits = bitsFrom(point + 1, kWindowSize);
     for (int i = 0; i < kWindowSize; ++i) form.fractionBytes[i] = i > point ? 0xFF : 0;

@@ -20,6 +20,8 @@ struct FieldForm {
     std::int32_t exponentWidth = 0;  // Ew.dEe: the letter, the sign and e digits after the fraction
     std::int32_t width = 0;          // the positions before the field and the field's
     std::int32_t exponent = 0;       // Fw.d: the power of ten of the digits, -d - k
+    bool hasFactor = false;          // Fw.d: 10^exponent is one of the one-product factors,
+    double factor = 0;               // this one
     std::int32_t point = 0;          // Fw.d: the point's byte
     std::uint32_t skipBits = 0;      // the positions passed before the field
     std::uint32_t integerBits = 0;   // blanks, a sign, the digits before the point (or the end)

@@ -32,11 +32,18 @@ inline constexpr std::uint64_t kExactDigitsLimit = 1ULL << 53;
 // of 16 ulp (all values but one in ten million) q rounds to the very single
 // the 80-bit road gives. x lies between 1e-22 and 2^53 x 1e22, far inside the
 // single range, so nothing is out of range.
-[[gnu::always_inline]] inline bool singleByOneProduct(bool negative, std::uint64_t digits, std::int32_t exponent,
-                                                      float& single) {
-    if (digits >= kExactDigitsLimit || exponent < -kLargestExactPower || exponent > kLargestExactPower) return false;
-    const double exact = static_cast<double>(static_cast<std::int64_t>(digits));  // below 2^53: exact
-    const double q = exact * (exponent < 0 ? kDoubleNegativePowersOfTen[-exponent] : kDoublePowersOfTen[exponent]);
+//
+// singleByOneProduct takes these steps in turn: powerOfTen finds the factor,
+// singleByFactor the product and the single.
+[[gnu::always_inline]] inline bool powerOfTen(std::int32_t exponent, double& factor) {
+    if (exponent < -kLargestExactPower || exponent > kLargestExactPower) return false;
+    factor = exponent < 0 ? kDoubleNegativePowersOfTen[-exponent] : kDoublePowersOfTen[exponent];
+    return true;
+}
+
+// `digits` below 2^53; `factor` from powerOfTen.
+[[gnu::always_inline]] inline bool singleByFactor(bool negative, std::uint64_t digits, double factor, float& single) {
+    const double q = static_cast<double>(static_cast<std::int64_t>(digits)) * factor;  // the digits exactly
     std::uint64_t bits;
     std::memcpy(&bits, &q, sizeof bits);
     constexpr std::uint64_t kBelowSinglePlace = (1ULL << 29) - 1;
@@ -45,6 +52,12 @@ inline constexpr std::uint64_t kExactDigitsLimit = 1ULL << 53;
     if ((bits & kBelowSinglePlace) - (kHalfwayBetweenSingles - kMargin) <= 2 * kMargin) return false;
     single = static_cast<float>(negative ? -q : q);
     return true;
+}
+
+[[gnu::always_inline]] inline bool singleByOneProduct(bool negative, std::uint64_t digits, std::int32_t exponent,
+                                                      float& single) {
+    double factor;
+    return digits < kExactDigitsLimit && powerOfTen(exponent, factor) && singleByFactor(negative, digits, factor, single);
 }
 
 }  // namespace io
