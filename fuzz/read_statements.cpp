@@ -1,5 +1,9 @@
 #include "fuzz/read_statements.h"
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "fuzz/harness.h"
 #include "io/statement.h"
 
@@ -22,6 +26,29 @@ bool formattedItemUnchanged(io::ItemKind kind) {
 
 }  // namespace
 
+namespace {
+
+// Reads the file with every list of items, one statement each, and tells
+// what they gave: each statement's outcome and its items' bytes.
+std::string readWith(const io::OpenSpecifiers& open, const std::string* format, std::vector<std::vector<Item>>& itemLists) {
+    const io::IoOutcome opened = io::openUnit(kUnit, open, io::catchAll);
+    require(opened == 0, "OPEN of the data file returned " + std::to_string(opened));
+    std::string log;
+    for (std::vector<Item>& items : itemLists) {
+        for (Item& item : items) std::memset(item.bytes.get(), 0xA5, static_cast<std::size_t>(item.length));
+        const io::IoOutcome outcome =
+            readStatement(kUnit, format, items, format ? formattedItemUnchanged : listItemUnchanged);
+        log += std::to_string(outcome) + ":";
+        for (const Item& item : items) log.append(reinterpret_cast<const char*>(item.bytes.get()), item.length);
+        if (outcome == -1) break;  // the file is at its end
+    }
+    const io::IoOutcome closed = io::closeUnit(kUnit, std::nullopt, io::catchAll);
+    require(closed == 0, "CLOSE returned " + std::to_string(closed));
+    return log;
+}
+
+}  // namespace
+
 void readRecords(FuzzedDataProvider& input, const std::optional<std::string>& format) {
     startLayer();
     const int statements = input.ConsumeIntegralInRange(1, 4);
@@ -32,16 +59,14 @@ void readRecords(FuzzedDataProvider& input, const std::optional<std::string>& fo
 
     io::OpenSpecifiers open{.file = "data.txt", .status = "OLD"};
     if (blankZero) open.blank = "ZERO";
-    const io::IoOutcome opened = io::openUnit(kUnit, open, io::catchAll);
-    require(opened == 0, "OPEN of the data file returned " + std::to_string(opened));
     const std::string* text = format ? &*format : nullptr;
-    for (std::vector<Item>& items : itemLists) {
-        const io::IoOutcome outcome =
-            readStatement(kUnit, text, items, format ? formattedItemUnchanged : listItemUnchanged);
-        if (outcome == -1) break;  // the file is at its end
+    const std::string read = readWith(open, text, itemLists);
+    if (format) {
+        // A buffer of 3 bytes never holds a whole field: every field is then
+        // read the general way, which the ways for whole fields must match.
+        open.blockSize = 3;
+        require(readWith(open, text, itemLists) == read, "a 3-byte buffer read the file otherwise");
     }
-    const io::IoOutcome closed = io::closeUnit(kUnit, std::nullopt, io::catchAll);
-    require(closed == 0, "CLOSE returned " + std::to_string(closed));
 }
 
 }  // namespace fuzz

@@ -10,14 +10,16 @@ namespace io {
 
 namespace {
 
-// A transfer with no record: it notes whether the walk met a step that acts on one.
-struct Rehearsal {
-    bool touchedRecord = false;
-};
+// A transfer with no record: the walk stops at the first step that would act
+// on one. (On input a record end does not count toward any limit, as it
+// takes a record of the file: without a record, a format that ends records
+// and nothing else would be walked for ever.)
+struct Rehearsal {};
+struct RecordTouched {};
 
-void onRecordEnd(Rehearsal& r) { r.touchedRecord = true; }
-void onLiteral(Rehearsal& r, std::string_view) { r.touchedRecord = true; }
-void onMoveBack(Rehearsal& r, std::int64_t) { r.touchedRecord = true; }
+void onRecordEnd(Rehearsal&) { throw RecordTouched{}; }
+void onLiteral(Rehearsal&, std::string_view) { throw RecordTouched{}; }
+void onMoveBack(Rehearsal&, std::int64_t) { throw RecordTouched{}; }
 
 // Walks the steps as a fetch for an item (or after the last item) does;
 // true when the walk met a step that acts on the record or an error, or
@@ -26,8 +28,9 @@ bool rehearseFetch(EditState& state, const FormatProgram& program, bool itemWait
     Rehearsal rehearsal;
     try {
         // G would edit by the class of the item, which a rehearsal does not know.
-        const bool found = nextDataDescriptor(state, program, itemWaiting, ItemClass::Real, rehearsal);
-        return rehearsal.touchedRecord || (itemWaiting && !found);
+        return !nextDataDescriptor(state, program, itemWaiting, ItemClass::Real, rehearsal) && itemWaiting;
+    } catch (const RecordTouched&) {
+        return true;
     } catch (const IoCondition&) {
         return true;
     }

@@ -194,5 +194,15 @@ TEST(FieldPlan, RecordNearTheStartOfTheBuffer) {
     expectSameReadingBothWays("(F6.2,E12.4)", file, {twoReals, twoReals, twoReals, twoReals}, 38);
 }
 
+// Formats whose walk for an item ends records and nothing else: the plan
+// must not walk them for ever (without a record, a record end costs nothing),
+// and the READ reads records to the end of the file as the general way does.
+TEST(FieldPlan, FormatsThatOnlyEndRecords) {
+    const std::string file = "1\n2\n3\n";
+    for (const std::string_view format : {"(/)", "(1P)", "(2(/),BN)", "(F3.1/)"}) {
+        expectSameReadingBothWays(format, file, {{ItemKind::Real4, ItemKind::Real4}, {ItemKind::Real4}});
+    }
+}
+
 }  // namespace
 }  // namespace io
