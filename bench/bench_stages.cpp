@@ -138,6 +138,38 @@ void scanFixedPoint(benchmark::State& state) {
 }
 BENCHMARK(scanFixedPoint)->Name("scanFieldForm/F10.3");
 
+// Records of 19 Fw.d fields read ahead in one pass each, scanned and stored
+// as singles, as a planned READ does.
+void readRecordFields(benchmark::State& state) {
+    constexpr std::size_t kFields = 19;
+    const std::vector<std::string> pool = fieldPool(kF10_3, kSeed);
+    const std::size_t records = pool.size() / kFields;
+    std::string text;
+    for (std::size_t i = 0; i < records * kFields; ++i) text += pool[i];
+    text.append(io::kWindowSize, ' ');
+    std::vector<io::FieldForm> forms(kFields);
+    for (io::FieldForm& form : forms) {
+        if (!io::fixedPointForm(0, kF10_3.w, kF10_3.d, 0, form)) {
+            state.SkipWithError("no form for F10.3");
+            return;
+        }
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const auto size = static_cast<std::int32_t>(text.size());
+    std::uint32_t values[kFields];
+    std::uint8_t kinds[kFields];
+    for (auto _ : state) {
+        for (std::size_t r = 0; r < records; ++r) {
+            const auto at = static_cast<std::int32_t>(r * kFields * kF10_3.w);
+            io::readFieldsInForm(bytes + at, at, size - at, forms, values, kinds);
+            benchmark::DoNotOptimize(values);
+            benchmark::DoNotOptimize(kinds);
+        }
+    }
+    setRateCounters(state, static_cast<double>(state.iterations() * records * kFields), "values", "value");
+}
+BENCHMARK(readRecordFields)->Name("readFieldsInForm/19F10.3");
+
 // Real fields from a window that starts at the field.
 void scanReal(benchmark::State& state, FieldShape shape) {
     const std::vector<std::string> pool = fieldPool(shape, kSeed);

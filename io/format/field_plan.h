@@ -22,7 +22,7 @@ struct PlannedField {
     std::int32_t d = 0;  // digits after the point
     std::int32_t k = 0;  // scale factor
     std::int32_t width = 0;  // skip + w: the positions it takes
-    bool hasForm = false;  // F and I: the form they write is looked for first, as FieldPlan::forms has it
+    bool hasForm = false;  // F, E, D, EN, ES and I: the form they write is looked for first (FieldPlan::forms)
     EditState after;     // the edit state once the field is taken whole
     enum class End : std::uint8_t { NotWalked, Plain, Other };
     End end = End::NotWalked;  // what ending the READ after this field does
@@ -39,7 +39,7 @@ struct FieldPlan {
     bool ended = false;             // no more fields can be planned
     EditState next;                 // the edit state after the last planned field
     std::vector<PlannedField> fields;
-    std::vector<FieldForm> forms;  // of each field that hasForm
+    std::vector<FieldForm> forms;  // field i's form, where fields[i].hasForm
 };
 
 inline constexpr std::size_t kMaxPlannedFields = 1024;

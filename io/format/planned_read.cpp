@@ -14,10 +14,10 @@ namespace io {
 
 namespace {
 
-// A real field's value, looked for first in the form Fw.d writes (a window
-// that ends with the field), then in the usual shape (one that begins with
-// the positions before it). `view` is the record view at the field's first
-// position.
+// A real field's value, looked for first in the form its descriptor writes
+// (in a window that ends with the field), then in the usual shape (in one
+// that begins with the positions before it). `view` is the record view at
+// the first of those positions.
 bool scanRealField(const PlannedField& field, const FieldForm& form, const LoadedView& view,
                    ScannedReal& scanned) {
     const std::int32_t width = field.width;

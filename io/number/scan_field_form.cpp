@@ -212,13 +212,6 @@ bool scanFieldForm(const unsigned char* window, const FieldForm& form, ScannedRe
     return true;
 }
 
-bool readSingleInForm(const unsigned char* window, const FieldForm& form, float& item) {
-    std::uint32_t bits;
-    if (form.integer || !valueInForm(window, form, bits)) return false;
-    std::memcpy(&item, &bits, sizeof item);
-    return true;
-}
-
 void readFieldsInForm(const unsigned char* position, std::int32_t taken, std::int32_t loaded,
                       std::span<const FieldForm> forms, std::uint32_t* values, std::uint8_t* kinds) {
     std::int32_t end = 0;  // of the field before, from `position`

@@ -41,19 +41,15 @@ bool integerForm(std::int32_t skip, std::int32_t w, FieldForm& form);
 bool exponentForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int32_t e, FieldForm& form);
 
 // `window` points at the 16 bytes that end where the field ends. True, with
-// the value, when the Fw.d or Ew.dEe field has the form: the same value as every other
-// way of reading it gives. False when it has not; the field is then read
-// another way. A record end among the positions passed before the field, or
-// in the field, is not of the form.
+// the value, when the Fw.d or Ew.dEe field has the form: the same value as
+// every other way of reading it gives. False when it has not; the field is
+// then read another way. A record end among the positions passed before the
+// field, or in the field, is not of the form.
 bool scanFieldForm(const unsigned char* window, const FieldForm& form, ScannedReal& out);
 
-// The same scan, and the value stored into a single-precision item, when the
-// field has the form and one double product surely gives its bits (nearly
-// always); false, with the item unchanged, when not.
-bool readSingleInForm(const unsigned char* window, const FieldForm& form, float& item);
-
-// A run of fields that follow one another in a record, each read as above
-// into the bytes of a single, or, for an Iw field, into a 4-byte integer of
+// A run of fields that follow one another in a record, each scanned as
+// above and stored as the bytes of a single where one double product surely
+// gives its bits (nearly always), or, for an Iw field, as a 4-byte integer of
 // the same value as every other way gives (not when beyond
 // -2147483647..2147483647). Field i ends forms[i].width positions after
 // field i - 1 ends, field 0 that many after `position`, which has `taken`
