@@ -65,7 +65,7 @@ void planNextField(FieldPlan& plan, const FormatProgram& program) {
     const bool integer = readsIntegers(descriptor.kind);
     const std::int64_t skip = state.pendingSpaces;
     if (touchedRecord || (!integer && !readsReals(descriptor.kind)) || state.blanksAreZeros ||
-        skip + descriptor.w > kWindowSize || plan.fields.size() == kMaxPlannedFields) {
+        skip + descriptor.w > 2 * kWindowSize || plan.fields.size() == kMaxPlannedFields) {
         plan.ended = true;
         return;
     }

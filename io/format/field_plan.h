@@ -31,8 +31,9 @@ struct PlannedField {
 // Fields of the plan are found one at a time, when a READ first needs them,
 // so that finding them never walks further than a READ does. The plan ends
 // at the first field whose place or editing depends on more than the format:
-// after a record end, a move back or a G descriptor, or where a field is too
-// wide for the record view or blanks count as zeros.
+// after a record end, a move back or a G descriptor, or where a field takes
+// more than 32 positions (with those passed before it) or blanks count as
+// zeros.
 struct FieldPlan {
     std::uint64_t compilation = 0;  // the program it is for
     bool blanksAreZeros = false;    // the unit's blank mode it starts from

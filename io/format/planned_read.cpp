@@ -21,7 +21,7 @@ namespace {
 bool scanRealField(const PlannedField& field, const FieldForm& form, const LoadedView& view,
                    ScannedReal& scanned) {
     const std::int32_t width = field.width;
-    if (field.hasForm && view.taken + width >= kWindowSize + form.exponentWidth && width <= view.loaded &&
+    if (field.hasForm && view.taken + width >= windowReach(form) && width <= view.loaded &&
         scanFieldForm(view.position + width - kWindowSize, form, scanned)) {
         return true;
     }

@@ -7,6 +7,7 @@
 // them at once.
 #include "io/number/scan_field_form.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "io/number/single_by_product.h"
@@ -22,6 +23,20 @@ constexpr std::uint32_t bitsFrom(int first, int end) { return (1u << end) - (1u 
 
 constexpr std::int64_t kLargestExponent = 5200 - kWindowSize;
 
+// The lead: the field's first bytes blanks, no record end among the
+// positions before the field. Only those bytes are read.
+[[gnu::always_inline]] inline bool checkLead(const unsigned char* lead, const FieldForm& form) {
+    for (std::uint32_t bits = form.leadBlankBits; bits != 0; bits &= bits - 1) {
+        const unsigned char c = lead[std::countr_zero(bits)];
+        if (c != ' ' && c != '\t') return false;
+    }
+    for (std::uint32_t bits = form.leadSkipBits; bits != 0; bits &= bits - 1) {
+        const unsigned char c = lead[std::countr_zero(bits)];
+        if (c == '\r' || c == '\n') return false;
+    }
+    return true;
+}
+
 // Whether the digit and blank masks show the form; the sign it has.
 [[gnu::always_inline]] inline bool checkForm(const unsigned char* window, const FieldForm& form,
                                              std::uint32_t digit, std::uint32_t blank, bool& negative) {
@@ -32,6 +47,7 @@ constexpr std::int64_t kLargestExponent = 5200 - kWindowSize;
         const unsigned char c = window[std::countr_zero(skip)];
         if (c == '\r' || c == '\n') return false;
     }
+    if ((form.leadSkipBits | form.leadBlankBits) != 0 && !checkLead(window - kWindowSize, form)) return false;
     // Digits up to the point, and before them blanks and perhaps one sign
     // right before the first digit (or the point). A field with no digit at
     // all reads as zero, as it does every other way.
@@ -148,19 +164,31 @@ constexpr std::int32_t kLargestExponentDigits = 4;
 }
 
 // The parts of a form that both kinds of field share.
+// Bits first..end-1 of a window, the part of them that lies in it.
+constexpr std::uint32_t bitsWithin(int first, int end) {
+    return bitsFrom(std::clamp(first, 0, kWindowSize), std::clamp(end, 0, kWindowSize));
+}
+
+// Positions are counted from the window's first byte; the lead's are -16..-1.
 void placeField(std::int32_t skip, std::int32_t w, std::int32_t end, FieldForm& form) {
     const int fieldStart = kWindowSize - w;
     form.width = skip + w;
-    form.skipBits = bitsFrom(fieldStart - skip, fieldStart);
-    form.integerBits = bitsFrom(fieldStart, end);
+    form.skipBits = bitsWithin(fieldStart - skip, fieldStart);
+    form.integerBits = bitsWithin(fieldStart, end);
     form.pointBit = 1u << end;
+    form.leadSkipBits = bitsWithin(fieldStart - skip + kWindowSize, fieldStart + kWindowSize);
+    form.leadBlankBits = bitsWithin(fieldStart + kWindowSize, kWindowSize);
     for (int i = 0; i < kWindowSize; ++i) form.fieldBytes[i] = i >= fieldStart ? 0xFF : 0;
 }
 
+constexpr std::int32_t kLongestField = 2 * kWindowSize;  // with the positions before it
+
 }  // namespace
 
+std::int32_t windowReach(const FieldForm& form) { return kWindowSize + form.exponentWidth; }
+
 bool fixedPointForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int32_t k, FieldForm& form) {
-    if (skip < 0 || d < 0 || d >= w || skip + w > kWindowSize) return false;
+    if (skip < 0 || d < 0 || d >= std::min(w, kWindowSize) || skip + w > kLongestField) return false;
     const std::int64_t exponent = -std::int64_t{d} - k;
     if (exponent < -kLargestExponent || exponent > kLargestExponent) return false;
     const int point = kWindowSize - 1 - d;
@@ -187,7 +215,7 @@ bool exponentForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int32_
 }
 
 bool integerForm(std::int32_t skip, std::int32_t w, FieldForm& form) {
-    if (skip < 0 || w < 1 || skip + w > kWindowSize) return false;
+    if (skip < 0 || w < 1 || skip + w > kLongestField) return false;
     placeField(skip, w, kWindowSize, form);
     form.integer = true;
     form.itemKind = ItemKind::Integer4;
@@ -218,7 +246,7 @@ void readFieldsInForm(const unsigned char* position, std::int32_t taken, std::in
     for (std::size_t i = 0; i < forms.size(); ++i) {
         const FieldForm& form = forms[i];
         end += form.width;
-        const bool read = taken + end >= kWindowSize + form.exponentWidth && end <= loaded &&
+        const bool read = taken + end >= windowReach(form) && end <= loaded &&
                           valueInForm(position + end - kWindowSize, form, values[i]);
         kinds[i] = read ? static_cast<std::uint8_t>(form.itemKind) : kNotRead;
     }

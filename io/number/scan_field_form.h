@@ -13,7 +13,10 @@
 namespace io {
 
 // Where the parts of such a field lie in a 16-byte window that ends where
-// the field ends: bit i (byte i) stands for byte i of the window.
+// the field ends: bit i (byte i) stands for byte i of the window. A field
+// (with the positions before it) of up to 32 positions can be read: what lies
+// before the window, in the 16 bytes before it (the lead), must be blanks of
+// the field, or positions before it.
 struct FieldForm {
     bool integer = false;            // Iw: no point, no fraction
     ItemKind itemKind = ItemKind::Real4;  // of the item the value is read for: Real4, or Integer4 for Iw
@@ -27,18 +30,25 @@ struct FieldForm {
     std::uint32_t integerBits = 0;   // blanks, a sign, the digits before the point (or the end)
     std::uint32_t pointBit = 0;      // the bit after the integer digits: the point's, or bit 16
     std::uint32_t fractionBits = 0;  // the d digits after the point
+    std::uint32_t leadSkipBits = 0;  // in the lead: the positions passed before the field
+    std::uint32_t leadBlankBits = 0;  // in the lead: the field's first bytes, all blanks
     alignas(16) unsigned char fieldBytes[16] = {};     // 0xFF in the field's bytes
     alignas(16) unsigned char fractionBytes[16] = {};  // 0xFF in the bytes that stay where they are
 };
 
 // The form of an Fw.d field with scale factor k, or of an Iw field,
-// preceded by `skip` positions; false where the field and those positions do
-// not fit a window, where d leaves no place for the point, or where the power
-// of ten is far out.
+// preceded by `skip` positions; false where the field and those positions
+// take more than 32 positions, where d leaves no place for the point in the
+// window, or where the power of ten is far out.
 bool fixedPointForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int32_t k, FieldForm& form);
 bool integerForm(std::int32_t skip, std::int32_t w, FieldForm& form);
 // Ew.dEe (and D, EN, ES, which write the same form): e is 2 when absent.
 bool exponentForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int32_t e, FieldForm& form);
+
+// How many bytes before the field's end a scan may look at: the window and
+// the exponent of an E field. (Of the lead it reads only the bytes of the
+// field and of the positions before it.)
+std::int32_t windowReach(const FieldForm& form);
 
 // `window` points at the 16 bytes that end where the field ends. True, with
 // the value, when the Fw.d or Ew.dEe field has the form: the same value as

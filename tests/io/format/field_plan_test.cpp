@@ -173,6 +173,10 @@ TEST(FieldPlan, RecordsReadAlongThePlanAsTheGeneralWayReadsThem) {
         {"(2F6.2,T3,F4.1)", {{'F', 6, 2}, {'F', 6, 2}}},
         {"(F6.2,G8.2,D9.2,EN9.2,ES9.2)", {{'F', 6, 2}, {'F', 8, 2}, {'E', 9, 2}, {'E', 9, 2}, {'E', 9, 2}}},
         {"(E10.2E3,1X,E8.1E1,2P,E9.2,E16.8)", {{'E', 10, 2}, {'E', 9, 1}, {'E', 9, 2}, {'E', 16, 8}}},
+        // fields wider than the window, and positions before them that reach
+        // beyond it
+        {"(I20,3F20.8)", {{'I', 20, 0}, {'F', 20, 8}, {'F', 20, 8}, {'F', 20, 8}}},
+        {"(F24.10,1X,E20.10,12X,F10.3,F33.2)", {{'F', 24, 10}, {'E', 21, 10}, {'F', 22, 3}, {'F', 33, 2}}},
         {"(F6.2/F6.2)", {{'F', 6, 2}}},
         {"(2F5.1)", {{'F', 5, 1}, {'F', 5, 1}, {'F', 5, 1}}},
         {"(F5.1,:,3X,F5.1,$)", {{'F', 5, 1}, {'F', 8, 1}}},
@@ -192,6 +196,20 @@ TEST(FieldPlan, RecordNearTheStartOfTheBuffer) {
     for (int i = 0; i < 4; ++i) file += " 12.50 -1.2345E+02\n";
     expectSameReadingBothWays("(F6.2,E12.4)", file, {twoReals, twoReals, twoReals, twoReals}, 37);
     expectSameReadingBothWays("(F6.2,E12.4)", file, {twoReals, twoReals, twoReals, twoReals}, 38);
+    // A field wider than the window: its scan looks at the 16 bytes before the window too.
+    std::string wide;
+    for (int i = 0; i < 4; ++i) wide += " 12.50           -1.2345E+02\n";
+    expectSameReadingBothWays("(F6.2,E22.4)", wide, {twoReals, twoReals, twoReals, twoReals}, 57);
+}
+
+// A record that ends among the positions passed before a field (12X): the
+// field is empty, though the next record holds a number where the field
+// would lie; the skip reaches back beyond the window (the lead) or not.
+TEST(FieldPlan, RecordThatEndsAmongThePositionsBeforeAField) {
+    const Items none{}, twoReals{ItemKind::Real4, ItemKind::Real4};
+    const std::string file = "first\n 12.5     \n       12345.678\n";
+    expectSameReadingBothWays("(F5.1,12X,F10.3)", file, {none, twoReals, twoReals});
+    expectSameReadingBothWays("(F5.1,4X,F8.3)", " 12.5 \n     9.125\n", {twoReals, twoReals});
 }
 
 // Formats whose walk for an item ends records and nothing else: the plan
