@@ -64,8 +64,8 @@ void planNextField(FieldPlan& plan, const FormatProgram& program) {
     const Descriptor& descriptor = state.current;
     const bool integer = readsIntegers(descriptor.kind);
     const std::int64_t skip = state.pendingSpaces;
-    if (touchedRecord || (!integer && !readsReals(descriptor.kind)) || state.blanksAreZeros ||
-        skip + descriptor.w > 2 * kWindowSize || plan.fields.size() == kMaxPlannedFields) {
+    if (touchedRecord || (!integer && !readsReals(descriptor.kind)) || skip + descriptor.w > 2 * kWindowSize ||
+        plan.fields.size() == kMaxPlannedFields) {
         plan.ended = true;
         return;
     }
@@ -78,6 +78,7 @@ void planNextField(FieldPlan& plan, const FormatProgram& program) {
     field.d = descriptor.d;
     field.k = state.scaleFactor;
     field.width = field.skip + field.w;
+    field.blanksAreZeros = state.blanksAreZeros;
     FieldForm form;
     field.hasForm = formOf(descriptor, field, form);
     field.after = state;

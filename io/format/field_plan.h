@@ -22,6 +22,9 @@ struct PlannedField {
     std::int32_t d = 0;  // digits after the point
     std::int32_t k = 0;  // scale factor
     std::int32_t width = 0;  // skip + w: the positions it takes
+    // BZ: blanks after the number's first character are zeros. The forms of
+    // the descriptors have none there, so only they are looked for.
+    bool blanksAreZeros = false;
     bool hasForm = false;  // F, E, D, EN, ES and I: the form they write is looked for first (FieldPlan::forms)
     EditState after;     // the edit state once the field is taken whole
     enum class End : std::uint8_t { NotWalked, Plain, Other };
@@ -32,8 +35,7 @@ struct PlannedField {
 // so that finding them never walks further than a READ does. The plan ends
 // at the first field whose place or editing depends on more than the format:
 // after a record end, a move back or a G descriptor, or where a field takes
-// more than 32 positions (with those passed before it) or blanks count as
-// zeros.
+// more than 32 positions (with those passed before it).
 struct FieldPlan {
     std::uint64_t compilation = 0;  // the program it is for
     bool blanksAreZeros = false;    // the unit's blank mode it starts from

@@ -25,11 +25,13 @@ bool scanRealField(const PlannedField& field, const FieldForm& form, const Loade
         scanFieldForm(view.position + width - kWindowSize, form, scanned)) {
         return true;
     }
-    return view.loaded >= kWindowSize && scanRealWindow(view.position, field.skip, field.w, field.k, field.d, scanned);
+    return !field.blanksAreZeros && view.loaded >= kWindowSize &&
+           scanRealWindow(view.position, field.skip, field.w, field.k, field.d, scanned);
 }
 
 bool scanIntegerField(const PlannedField& field, const LoadedView& view, std::int32_t& value) {
-    return view.loaded >= kWindowSize && scanIntegerWindow(view.position, field.skip, field.w, value);
+    return !field.blanksAreZeros && view.loaded >= kWindowSize &&
+           scanIntegerWindow(view.position, field.skip, field.w, value);
 }
 
 // Takes from the record what the items taken from the fields read ahead
