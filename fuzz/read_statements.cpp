@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fuzz/harness.h"
+#include "io/format/planned_read.h"
 #include "io/statement.h"
 
 namespace fuzz {
@@ -62,10 +63,13 @@ void readRecords(FuzzedDataProvider& input, const std::optional<std::string>& fo
     const std::string* text = format ? &*format : nullptr;
     const std::string read = readWith(open, text, itemLists);
     if (format) {
-        // A buffer of 3 bytes never holds a whole field: every field is then
-        // read the general way, which the ways for whole fields must match.
+        // The general way (no plan, and a buffer of 3 bytes, which never
+        // holds a whole field) must read the file as the quick ways did.
         open.blockSize = 3;
-        require(readWith(open, text, itemLists) == read, "a 3-byte buffer read the file otherwise");
+        io::setPlanning(false);
+        const std::string readGenerally = readWith(open, text, itemLists);
+        io::setPlanning(true);
+        require(readGenerally == read, "the general way read the file otherwise");
     }
 }
 

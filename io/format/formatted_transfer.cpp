@@ -147,6 +147,7 @@ bool readPlannedItem(ItemKind kind, void* address) { return readPlannedItem(tran
 
 void readFormattedItem(ItemKind kind, void* address, std::int32_t length) {
     if (readPlannedItem(transfer, kind, address)) return;
+    const bool wasOnPlan = transfer.onPlan;
     leavePlan(transfer);
     if (isComplex(kind)) {
         const ItemKind part = complexPartKind(kind);
@@ -156,6 +157,9 @@ void readFormattedItem(ItemKind kind, void* address, std::int32_t length) {
         return;
     }
     readElement(kind, address, elementSize(kind, length));
+    // A field read the general way that took its whole width leaves the
+    // statement where the plan would have: the READ goes on along it.
+    if (wasOnPlan) rejoinPlan(transfer);
 }
 
 void endFormattedRead() {

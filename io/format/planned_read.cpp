@@ -88,13 +88,22 @@ bool readField(Transfer& t, ItemKind kind, void* address) {
 
 }  // namespace
 
+namespace {
+
+bool planning = true;
+
+}  // namespace
+
 void startPlannedRead(Transfer& t) {
     preparePlan(t.plan, *t.program, t.unit->blankAsZero);
     t.onPlan = true;
     t.plannedItems = 0;
     t.syncedItems = 0;
     t.aheadEnd = 0;
+    if (!planning) leavePlan(t);
 }
+
+void setPlanning(bool on) { planning = on; }
 
 bool readPlannedItem(Transfer& t, ItemKind kind, void* address) {
     if (!t.onPlan) return false;
@@ -112,6 +121,17 @@ void leavePlan(Transfer& t) {
     else resetEditState(t.edit, true, t.unit->blankAsZero);
     t.onPlan = false;
     t.aheadEnd = 0;  // nothing more is taken from what was read ahead
+}
+
+void rejoinPlan(Transfer& t) {
+    // The general way walked the same steps from the same edit state as the
+    // plan did for this field; only the characters its field took can differ.
+    const std::size_t i = t.plannedItems;
+    if (i >= t.plan.fields.size() || t.edit.recordCharCount != t.plan.fields[i].after.recordCharCount) return;
+    t.onPlan = true;
+    t.plannedItems = i + 1;
+    t.syncedItems = i + 1;
+    t.aheadEnd = 0;
 }
 
 bool endPlannedRead(Transfer& t) {

@@ -14,6 +14,11 @@ namespace io {
 // The READ begins on its plan; the edit state is set when it leaves it.
 void startPlannedRead(Transfer& transfer);
 
+// With planning off, every READ takes the general way, item by item: the
+// tests and the fuzz targets read the same files both ways and compare.
+// It is on unless turned off.
+void setPlanning(bool on);
+
 // Takes the item along the plan: true with the item stored. False, with
 // nothing taken and nothing raised, when the item takes the general way.
 bool readPlannedItem(Transfer& transfer, ItemKind kind, void* address);
@@ -30,6 +35,11 @@ inline bool takeReadAhead(Transfer& t, ItemKind kind, void* address) {
 
 // Leaves the plan: the edit state becomes the one after the items taken.
 void leavePlan(Transfer& transfer);
+
+// After an item that left the plan was read the general way: takes the plan
+// up again when the general way left the edit state where the plan has it
+// after that item's field (the field was taken whole).
+void rejoinPlan(Transfer& transfer);
 
 // Ends the READ when it ends plainly after its planned items (it then only
 // moves to the next record): true when it did.

@@ -1,8 +1,9 @@
 // READ statements that take their items along the plan of the format's
-// fields, against the same statements read the general way (a 3-byte buffer
-// never holds the window a planned field needs): the same values, the same
-// conditions and the same position afterwards, record after record with one
-// compiled format, whatever the records hold and whatever items are asked.
+// fields, against the same statements read the general way (planning off,
+// and a 3-byte buffer, which never holds a whole field): the same values, the
+// same conditions and the same position afterwards, record after record with
+// one compiled format, whatever the records hold and whatever items are
+// asked.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "io/errors/run_time_error.h"
 #include "io/format/format_program.h"
 #include "io/format/formatted_transfer.h"
+#include "io/format/planned_read.h"
 #include "io/records/record_reader.h"
 #include "tests/support/temp_unit.h"
 
@@ -23,6 +25,12 @@ namespace {
 
 // One statement's items; the same list is asked of both readings.
 using Items = std::vector<ItemKind>;
+
+// Planning off for as long as it lives.
+struct WithoutPlanning {
+    WithoutPlanning() { setPlanning(false); }
+    ~WithoutPlanning() { setPlanning(true); }
+};
 
 // What a READ gave: each item's bytes (or the condition) and the position after it.
 std::string readAll(const std::string& file, std::int32_t bufferSize, std::string_view format,
@@ -139,6 +147,7 @@ void expectPlanAgreesWithGeneralWay(const Case& c, std::uint64_t seed, int recor
 void expectSameReadingBothWays(std::string_view format, const std::string& file, const std::vector<Items>& statements,
                                std::int32_t plannedBuffer) {
     const std::string planned = readAll(file, plannedBuffer, format, statements);
+    WithoutPlanning generalWay;
     const std::string general = readAll(file, 3, format, statements);
     if (planned == general) return;
     // Show the first statement that differs.
