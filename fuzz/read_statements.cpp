@@ -31,7 +31,8 @@ namespace {
 
 // Reads the file with every list of items, one statement each, and tells
 // what they gave: each statement's outcome and its items' bytes.
-std::string readWith(const io::OpenSpecifiers& open, const std::string* format, std::vector<std::vector<Item>>& itemLists) {
+std::string readWith(const io::OpenSpecifiers& open, const std::string* format,
+                     std::vector<std::vector<Item>>& itemLists) {
     const io::IoOutcome opened = io::openUnit(kUnit, open, io::catchAll);
     require(opened == 0, "OPEN of the data file returned " + std::to_string(opened));
     std::string log;

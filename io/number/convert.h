@@ -36,7 +36,7 @@ void convertScannedReal(const ScannedReal& scanned, ItemKind kind, void* address
 
 // convertScannedReal where it raises no error: false, with the item
 // unchanged, where it would raise one. A single-precision item nearly always
-// takes one double division or product.
+// takes one double product.
 bool storeScannedReal(const ScannedReal& scanned, ItemKind kind, void* address);
 
 }  // namespace io

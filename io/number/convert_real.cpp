@@ -107,9 +107,8 @@ bool storeScannedReal(const ScannedReal& scanned, ItemKind kind, void* address) 
     }
     RealStatus status;
     const double value = roadDouble(scanned, status);
-    if (status == RealStatus::Overflow || ((kind == ItemKind::Real4 || kind == ItemKind::Complex8) && isBeyondSingleRange(value))) {
-        return false;
-    }
+    const bool single = kind == ItemKind::Real4 || kind == ItemKind::Complex8;
+    if (status == RealStatus::Overflow || (single && isBeyondSingleRange(value))) return false;
     storeReal(value, kind, address);
     return true;
 }

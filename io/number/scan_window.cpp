@@ -102,7 +102,8 @@ bool scanIntegerWindow(const unsigned char* window, std::int32_t skip, std::int3
     if (digits == 0 || (digits & ~c.digit) != 0 || end - first - (signed_ ? 1 : 0) > 10) return false;
     const std::uint64_t magnitude = digitsValue(c.digitValues & ~bytesBelow(first), end);
     if (magnitude > 2147483647) return false;
-    value = signed_ && window[first] == '-' ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+    const auto magnitude32 = static_cast<std::int32_t>(magnitude);
+    value = signed_ && window[first] == '-' ? -magnitude32 : magnitude32;
     return true;
 }
 

@@ -57,7 +57,8 @@ inline constexpr std::uint64_t kExactDigitsLimit = 1ULL << 53;
 [[gnu::always_inline]] inline bool singleByOneProduct(bool negative, std::uint64_t digits, std::int32_t exponent,
                                                       float& single) {
     double factor;
-    return digits < kExactDigitsLimit && powerOfTen(exponent, factor) && singleByFactor(negative, digits, factor, single);
+    return digits < kExactDigitsLimit && powerOfTen(exponent, factor) &&
+           singleByFactor(negative, digits, factor, single);
 }
 
 }  // namespace io

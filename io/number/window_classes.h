@@ -85,7 +85,8 @@ KETLAP_HOT std::uint64_t eightDigits(std::uint64_t chunk) {
 // digits; the bytes from `count` on are left out.
 KETLAP_HOT std::uint64_t digitsValue(Bytes16 values, int count) {
     values <<= 8 * (kWindowSize - count);  // the last digit to byte 15
-    return eightDigits(static_cast<std::uint64_t>(values)) * 100000000 + eightDigits(static_cast<std::uint64_t>(values >> 64));
+    return eightDigits(static_cast<std::uint64_t>(values)) * 100000000 +
+           eightDigits(static_cast<std::uint64_t>(values >> 64));
 }
 
 #undef KETLAP_HOT

@@ -54,17 +54,6 @@ inline LoadedView loadedView(const Unit& unit) {
     return {r.data.get() + r.nextIndex, r.nextIndex, loaded > 0 ? loaded : 0};
 }
 
-// The 16 loaded bytes that end `length` bytes after the current position,
-// when there are as many; null otherwise. Those before the position were
-// taken already (as `LoadedView::taken`).
-inline const unsigned char* windowEndingAfter(const Unit& unit, std::int32_t length) {
-    constexpr std::int32_t kWindow = 16;
-    const RecordBuffer& r = unit.record;
-    const std::int32_t end = r.nextIndex + length;
-    if (end < kWindow || end > r.lastIndex + 1) return nullptr;
-    return r.data.get() + (end - kWindow);
-}
-
 // Takes `count` of the loaded bytes.
 inline void takeLoaded(Unit& unit, std::int32_t count) { unit.record.nextIndex += count; }
 
