@@ -161,7 +161,7 @@ void readRecordFields(benchmark::State& state) {
     for (auto _ : state) {
         for (std::size_t r = 0; r < records; ++r) {
             const auto at = static_cast<std::int32_t>(r * kFields * kF10_3.w);
-            io::readFieldsInForm(bytes + at, at, size - at, forms, values, kinds);
+            benchmark::DoNotOptimize(io::readFieldsInForm(bytes + at, at, size - at, forms, values, kinds));
             benchmark::DoNotOptimize(values);
             benchmark::DoNotOptimize(kinds);
         }

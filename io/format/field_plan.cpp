@@ -81,7 +81,9 @@ void planNextField(FieldPlan& plan, const FormatProgram& program) {
     field.blanksAreZeros = state.blanksAreZeros;
     FieldForm form;
     field.hasForm = formOf(descriptor, field, form);
+    if (!field.hasForm) form = FieldForm{};  // a run of fields in their forms ends here
     field.after = state;
+    if (plan.run.fields == plan.forms.size()) extendRunForm(plan.run, form);
     plan.fields.push_back(field);
     plan.forms.push_back(form);
     plan.next = state;
@@ -94,6 +96,7 @@ void preparePlan(FieldPlan& plan, const FormatProgram& program, bool blanksAreZe
     plan.ended = false;
     plan.fields.clear();
     plan.forms.clear();
+    plan.run = RunForm{};
     resetEditState(plan.next, true, blanksAreZeros);
 }
 

@@ -12,6 +12,7 @@
 #include "io/format/edit_state.h"
 #include "io/format/format_program.h"
 #include "io/number/scan_field_form.h"
+#include "io/number/scan_run_form.h"
 
 namespace io {
 
@@ -42,7 +43,8 @@ struct FieldPlan {
     bool ended = false;             // no more fields can be planned
     EditState next;                 // the edit state after the last planned field
     std::vector<PlannedField> fields;
-    std::vector<FieldForm> forms;  // field i's form, where fields[i].hasForm
+    std::vector<FieldForm> forms;  // field i's form (isForm where fields[i].hasForm)
+    RunForm run;                   // the run of fields in their forms from the first on
 };
 
 inline constexpr std::size_t kMaxPlannedFields = 1024;

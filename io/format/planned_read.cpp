@@ -47,20 +47,27 @@ void syncPosition(Transfer& t) {
 
 // Reads ahead the run of fields in the forms F, E and I write from the
 // current one on, as far as the plan knows them and at most kFieldsAhead
-// (none when the current field has no such form).
+// (none when the current field has no such form). From the first field on,
+// the run's fields are checked all at once; where one of them is not in its
+// form, they are scanned one by one.
 void readAhead(Transfer& t) {
     syncPosition(t);
     const std::size_t first = t.plannedItems;
-    std::size_t end = first;
+    std::size_t count = 0;
     if (plannedField(t.plan, *t.program, first) != nullptr) {
-        const std::size_t limit = std::min(t.plan.fields.size(), first + kFieldsAhead);
-        while (end < limit && t.plan.fields[end].hasForm) ++end;
+        const LoadedView view = loadedView(*t.unit);
+        const RunForm& run = t.plan.run;
+        const std::span<const FieldForm> forms(t.plan.forms);
+        if (first == 0 && view.taken >= kWindowSize && view.loaded >= run.length && view.room >= runReach(run) &&
+            readRunInForm(view.position, run, forms.first(run.fields), t.aheadValues, t.aheadKinds)) {
+            count = run.fields;
+        } else {
+            const std::size_t limit = std::min(forms.size(), first + kFieldsAhead);
+            count = readFieldsInForm(view.position, view.taken, view.loaded, forms.subspan(first, limit - first),
+                                     t.aheadValues + first, t.aheadKinds + first);
+        }
     }
-    const LoadedView view = loadedView(*t.unit);
-    readFieldsInForm(view.position, view.taken, view.loaded,
-                     std::span<const FieldForm>(t.plan.forms).subspan(first, end - first), t.aheadValues + first,
-                     t.aheadKinds + first);
-    t.aheadEnd = end;
+    t.aheadEnd = first + count;
 }
 
 // The item's field, when it is in the usual shape and wholly in view.

@@ -18,18 +18,21 @@ namespace io {
 // before the window, in the 16 bytes before it (the lead), must be blanks of
 // the field, or positions before it.
 struct FieldForm {
+    bool isForm = false;             // the descriptor writes one of these forms: F, E, D, EN, ES or I
     bool integer = false;            // Iw: no point, no fraction
+    bool hasEdges = false;           // positions passed before the field, or a lead: checked apart
     ItemKind itemKind = ItemKind::Real4;  // of the item the value is read for: Real4, or Integer4 for Iw
     std::int32_t exponentWidth = 0;  // Ew.dEe: the letter, the sign and e digits after the fraction
     std::int32_t width = 0;          // the positions before the field and the field's
+    std::int32_t skip = 0;           // the positions before the field
     std::int32_t exponent = 0;       // Fw.d: the power of ten of the digits, -d - k
     bool hasFactor = false;          // Fw.d: 10^exponent is one of the one-product factors,
     double factor = 0;               // this one
-    std::int32_t point = 0;          // Fw.d: the point's byte
+    std::int32_t point = 0;          // Fw.d: the point's byte; Iw: the last byte
+    std::uint8_t pointByte = 0;      // Fw.d: 0xFF, the point's byte is looked at; Iw: 0
     std::uint32_t skipBits = 0;      // the positions passed before the field
-    std::uint32_t integerBits = 0;   // blanks, a sign, the digits before the point (or the end)
-    std::uint32_t pointBit = 0;      // the bit after the integer digits: the point's, or bit 16
-    std::uint32_t fractionBits = 0;  // the d digits after the point
+    std::uint32_t fieldBits = 0;     // the field's bytes
+    std::uint32_t pointBit = 0;      // Fw.d: the point's; Iw: none
     std::uint32_t leadSkipBits = 0;  // in the lead: the positions passed before the field
     std::uint32_t leadBlankBits = 0;  // in the lead: the field's first bytes, all blanks
     alignas(16) unsigned char fieldBytes[16] = {};     // 0xFF in the field's bytes
@@ -57,17 +60,19 @@ std::int32_t windowReach(const FieldForm& form);
 // field, or in the field, is not of the form.
 bool scanFieldForm(const unsigned char* window, const FieldForm& form, ScannedReal& out);
 
-// A run of fields that follow one another in a record, each scanned as
-// above and stored as the bytes of a single where one double product surely
-// gives its bits (nearly always), or, for an Iw field, as a 4-byte integer of
-// the same value as every other way gives (not when beyond
+// The run of fields that follow one another in a record up to the first
+// whose descriptor writes none of these forms (or the end of `forms`): each
+// scanned as above and stored as the bytes of a single where one double
+// product surely gives its bits (nearly always), or, for an Iw field, as a
+// 4-byte integer of the same value as every other way gives (not when beyond
 // -2147483647..2147483647). Field i ends forms[i].width positions after
 // field i - 1 ends, field 0 that many after `position`, which has `taken`
 // bytes before it and `loaded` bytes from it on in the buffer. kinds[i] is
 // the item kind values[i] is for (forms[i].itemKind), or kNotRead when field
-// i was not read: not of the form, or out of view.
+// i was not read: not of the form, or out of view. Returns how many fields
+// the run has.
 inline constexpr std::uint8_t kNotRead = 0xFF;
-void readFieldsInForm(const unsigned char* position, std::int32_t taken, std::int32_t loaded,
-                      std::span<const FieldForm> forms, std::uint32_t* values, std::uint8_t* kinds);
+std::size_t readFieldsInForm(const unsigned char* position, std::int32_t taken, std::int32_t loaded,
+                             std::span<const FieldForm> forms, std::uint32_t* values, std::uint8_t* kinds);
 
 }  // namespace io

@@ -41,17 +41,20 @@ inline std::span<const unsigned char> loadedBytes(const Unit& unit) {
 // The loaded bytes around the current position: `loaded` bytes from it on
 // (the current record ends at the first CR or LF among them), and `taken`
 // bytes before it, which belong to this record or an earlier one. A field
-// editor may look at those, but they are no part of its field.
+// editor may look at those, but they are no part of its field; nor are the
+// bytes after the loaded ones, up to `room` bytes from the position, which
+// it may read but not use.
 struct LoadedView {
     const unsigned char* position;
     std::int32_t taken;
     std::int32_t loaded;
+    std::int32_t room;
 };
 
 inline LoadedView loadedView(const Unit& unit) {
     const RecordBuffer& r = unit.record;
     const std::int32_t loaded = r.lastIndex + 1 - r.nextIndex;
-    return {r.data.get() + r.nextIndex, r.nextIndex, loaded > 0 ? loaded : 0};
+    return {r.data.get() + r.nextIndex, r.nextIndex, loaded > 0 ? loaded : 0, r.size - r.nextIndex};
 }
 
 // Takes `count` of the loaded bytes.

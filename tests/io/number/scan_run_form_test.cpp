@@ -1,0 +1,199 @@
+// The check of a whole run of fields against the scan of its fields one by
+// one: where the run is taken, every field has the value and kind the scan
+// of that field alone gives; where it is refused, the scan alone refuses
+// one of its fields too. Records are written in the forms, then spoilt a
+// byte or two at a time with the bytes that tell the forms apart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "io/number/scan_field_form.h"
+#include "io/number/scan_run_form.h"
+#include "io/number/scan_window.h"
+
+namespace io {
+namespace {
+
+struct Field {
+    char kind;  // 'I', 'F' or 'E'
+    std::int32_t skip, w, d, e;
+};
+
+FieldForm formOf(const Field& f) {
+    FieldForm form;
+    const bool made = f.kind == 'I'   ? integerForm(f.skip, f.w, form)
+                      : f.kind == 'F' ? fixedPointForm(f.skip, f.w, f.d, 0, form)
+                                      : exponentForm(f.skip, f.w, f.d, f.e, form);
+    EXPECT_TRUE(made) << f.kind << f.w;
+    return form;
+}
+
+// A field's text in its form: blanks, perhaps a sign, digits (for F and E a
+// point before the last d of them), and an exponent for E.
+std::string fieldText(const Field& f, std::mt19937_64& random) {
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
+    const std::int32_t exponentWidth = f.kind == 'E' ? f.e + 2 : 0;
+    const std::int32_t mantissaWidth = f.w - exponentWidth;
+    const std::int32_t fixed = f.kind == 'I' ? 0 : f.d + 1;
+    const std::int32_t room = mantissaWidth - fixed;  // for the sign and the digits before the point
+    std::string text;
+    // At most a window's worth of sign, digits and point.
+    const int digits = pick(std::min(room, kWindowSize - 1 - fixed) + 1);
+    const char sign = digits < room ? "-+ "[pick(3)] : ' ';
+    text.append(static_cast<std::size_t>(room - digits - (sign != ' ')), ' ');
+    if (sign != ' ') text += sign;
+    for (int i = 0; i < digits; ++i) text += static_cast<char>('0' + pick(10));
+    if (f.kind != 'I') {
+        text += '.';
+        for (int i = 0; i < f.d; ++i) text += static_cast<char>('0' + pick(10));
+    }
+    if (f.kind == 'E') {
+        text += "EeDd"[pick(4)];
+        text += "+-"[pick(2)];
+        for (int i = 0; i < f.e; ++i) text += static_cast<char>('0' + pick(pick(4) == 0 ? 10 : 2));
+    }
+    return text;
+}
+
+std::string recordText(const std::vector<Field>& fields, std::mt19937_64& random) {
+    std::string record;
+    for (const Field& f : fields) {
+        for (int i = 0; i < f.skip; ++i) record += "x 7-.E"[random() % 6];
+        record += fieldText(f, random);
+    }
+    return record;
+}
+
+void spoil(std::string& record, std::mt19937_64& random) {
+    static const char kBytes[] = " -+.0123456789EeDdx\t\n\r,";
+    const int count = static_cast<int>(random() % 3);
+    for (int i = 0; i < count; ++i) {
+        record[random() % record.size()] = kBytes[random() % (sizeof kBytes - 1)];
+    }
+}
+
+struct Layout {
+    std::vector<FieldForm> forms;
+    RunForm run;
+};
+
+Layout layoutOf(const std::vector<Field>& fields) {
+    Layout layout;
+    for (const Field& f : fields) {
+        layout.forms.push_back(formOf(f));
+        EXPECT_TRUE(extendRunForm(layout.run, layout.forms.back()));
+    }
+    return layout;
+}
+
+// Reads the record's fields both ways; whether the run was taken.
+bool readBothWays(const Layout& layout, const std::string& record) {
+    EXPECT_EQ(record.size(), static_cast<std::size_t>(layout.run.length));
+    // Bytes before the run (the end of the record before) and after it.
+    const std::string buffer = std::string(kWindowSize, '9') + record + "\n" + std::string(64, '5');
+    const auto* position = reinterpret_cast<const unsigned char*>(buffer.data()) + kWindowSize;
+    const std::size_t n = layout.forms.size();
+    std::vector<std::uint32_t> alone(n), together(n);
+    std::vector<std::uint8_t> aloneKinds(n), togetherKinds(n, 0xAB);
+    readFieldsInForm(position, kWindowSize, layout.run.length + 1, layout.forms, alone.data(), aloneKinds.data());
+    if (readRunInForm(position, layout.run, layout.forms, together.data(), togetherKinds.data())) {
+        for (std::size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(togetherKinds[i], aloneKinds[i]) << "field " << i << " of [" << record << "]";
+            if (aloneKinds[i] != kNotRead) {
+                EXPECT_EQ(together[i], alone[i]) << "field " << i << " of [" << record << "]";
+            }
+        }
+        return true;
+    }
+    bool refusedAlone = false;
+    for (std::uint8_t kind : aloneKinds) refusedAlone |= kind == kNotRead;
+    EXPECT_TRUE(refusedAlone) << "refused [" << record << "]";
+    for (std::uint8_t kind : togetherKinds) EXPECT_EQ(kind, 0xAB) << "stored though refused";
+    return false;
+}
+
+void compareOnRecords(const std::vector<Field>& fields, int records, std::uint64_t seed) {
+    const Layout layout = layoutOf(fields);
+    std::mt19937_64 random(seed);
+    int taken = 0;
+    for (int r = 0; r < records && !testing::Test::HasFailure(); ++r) {
+        std::string record = recordText(fields, random);
+        const bool spoilt = random() % 2 == 0;
+        if (spoilt) spoil(record, random);
+        const bool read = readBothWays(layout, record);
+        taken += read;
+        // A record in the forms is always taken.
+        ASSERT_TRUE(read || spoilt) << "refused [" << record << "]";
+    }
+    // Both outcomes were seen often.
+    EXPECT_GT(taken, records / 2);
+    EXPECT_LT(taken, records);
+}
+
+TEST(RunForm, AgreesWithTheFieldsScannedAlone) {
+    const std::vector<std::vector<Field>> layouts = {
+        [] {
+            std::vector<Field> f = {{'I', 0, 8, 0, 0}};
+            for (int i = 0; i < 19; ++i) f.push_back({'F', 0, 10, 3, 0});
+            return f;
+        }(),
+        [] {
+            std::vector<Field> f = {{'I', 0, 6, 0, 0}};
+            for (int i = 0; i < 10; ++i) f.push_back({'F', 0, 9, 2, 0});
+            for (int i = 0; i < 9; ++i) f.push_back({'E', 0, 12, 4, 2});
+            return f;
+        }(),
+        // Narrow fields that fill up, so that signs and points meet the
+        // digits of the field before.
+        {{'F', 0, 4, 1, 0}, {'I', 0, 2, 0, 0}, {'F', 0, 3, 0, 0}, {'F', 0, 5, 4, 0}, {'I', 0, 1, 0, 0},
+         {'E', 0, 7, 1, 1}, {'F', 0, 4, 2, 0}, {'I', 0, 3, 0, 0}},
+        // Positions passed, wide fields (beyond one window) and long exponents.
+        {{'F', 3, 20, 8, 0}, {'I', 1, 24, 0, 0}, {'E', 2, 18, 5, 3}, {'F', 0, 31, 2, 0}, {'E', 0, 13, 3, 4},
+         {'I', 5, 4, 0, 0}, {'F', 16, 6, 1, 0}},
+    };
+    std::uint64_t seed = 20261213;
+    for (const auto& fields : layouts) compareOnRecords(fields, 40000, seed++);
+}
+
+TEST(RunForm, RefusesWhatAFieldAloneRefuses) {
+    // A field wider than a window, positions passed, and neighbours that touch.
+    const Layout layout = layoutOf({{'F', 2, 20, 2, 0}, {'I', 0, 3, 0, 0}, {'E', 0, 9, 2, 2}});
+    ASSERT_EQ(layout.run.length, 34);
+    // Positions passed, then each field.
+    const std::string skip = "x ", f = "      -1234567890.12", i = "-12", e = "-1.23E+04";
+    EXPECT_TRUE(readBothWays(layout, skip + f + i + e));
+    for (const std::string& record : std::vector<std::string>{
+             skip + "  412345678901234.12" + i + e,  // more than a window of nonblank bytes
+             "\n " + f + i + e,                      // a record end among the positions passed
+             skip + f + "--2" + e,                   // a sign after a sign
+             skip + "      1-234567890.12" + i + e,  // a sign after a digit
+             skip + f + i + "-1.23 +04",             // no exponent letter
+             skip + f + i + "-1.23E 04",             // no exponent sign
+             skip + f + i + "-1.23E+0 ",             // a blank among the exponent's digits
+             skip + "      -1234567890 12" + i + e,  // no point
+             skip + "      -12345678901.2" + i + e,  // the point out of its place
+             skip + "      - 234567890.12" + i + e,  // a blank after the sign
+             skip + f + "1 2" + e,                   // a blank among the digits
+         }) {
+        EXPECT_FALSE(readBothWays(layout, record)) << record;
+    }
+}
+
+TEST(RunForm, TakesNoMoreThanItsBytes) {
+    // Fields beyond kMaxBytes are not added; the run is left as it was.
+    RunForm run;
+    FieldForm form;
+    ASSERT_TRUE(fixedPointForm(0, 30, 3, 0, form));
+    int added = 0;
+    while (extendRunForm(run, form)) ++added;
+    EXPECT_EQ(added, RunForm::kMaxBytes / 30);
+    EXPECT_EQ(run.length, added * 30);
+    EXPECT_EQ(run.fields, static_cast<std::size_t>(added));
+}
+
+}  // namespace
+}  // namespace io
