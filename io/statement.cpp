@@ -257,12 +257,20 @@ namespace {
     });
 }
 
+// An item whose value was not read ahead: along the plan when it can be, the
+// general way otherwise.
+[[gnu::noinline]] IoOutcome readItemNotAhead(ItemKind kind, void* address, std::int32_t length) {
+    if (current.readingFormatted && readPlannedItem(kind, address)) return kSuccess;
+    return readItemGenerally(kind, address, length);
+}
+
 }  // namespace
 
 IoOutcome readItem(ItemKind kind, void* address, std::int32_t length) {
-    // An item of a formatted READ taken along the plan of its fields raises nothing.
-    if (current.readingFormatted && (takeReadAhead(kind, address) || readPlannedItem(kind, address))) return kSuccess;
-    return readItemGenerally(kind, address, length);
+    // An item of a formatted READ taken along the plan of its fields raises
+    // nothing; the item read ahead takes a few instructions, and no frame.
+    if (current.readingFormatted && takeReadAhead(kind, address)) return kSuccess;
+    return readItemNotAhead(kind, address, length);
 }
 
 IoOutcome endRead() {

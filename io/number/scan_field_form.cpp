@@ -25,8 +25,8 @@ constexpr std::int64_t kLargestExponent = 5200 - kWindowSize;
 // field's end, with the point in its place for Fw.d; the sign it has. A
 // field of blanks (or of a sign alone) is an Iw field of value zero, as it
 // is every other way; an Fw.d field needs its fraction's digits.
-[[gnu::always_inline]] inline bool checkForm(const unsigned char* window, const FieldForm& form,
-                                             std::uint32_t digit, std::uint32_t blank, bool& negative) {
+[[gnu::always_inline]] inline bool checkForm(const unsigned char* window, const FieldForm& form, std::uint32_t digit,
+                                             std::uint32_t blank, bool& negative) {
     const std::uint32_t nonblank = form.fieldBits & ~blank;
     const std::uint32_t first = nonblank & (0u - nonblank);
     const std::uint32_t others = nonblank & ~digit;  // the point, and a sign first
@@ -63,8 +63,8 @@ constexpr std::int64_t kLargestExponent = 5200 - kWindowSize;
 #if defined(__SSE2__)
 [[gnu::always_inline]] inline void classify(__m128i bytes, std::uint32_t& digit, std::uint32_t& blank) {
     const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
-    digit = static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset)));
+    digit =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset)));
     blank = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
 }
 #else
@@ -150,6 +150,15 @@ void placeField(std::int32_t skip, std::int32_t w, FieldForm& form) {
     for (int i = 0; i < kWindowSize; ++i) form.fieldBytes[i] = i >= fieldStart ? 0xFF : 0;
 }
 
+// The digits' order once the point is closed up: those after it stay, those
+// before it move one byte on; bytes before the field are none.
+void orderDigits(FieldForm& form) {
+    for (int i = 0; i < kWindowSize; ++i) {
+        const int from = form.fractionBytes[i] != 0 ? i : i - 1;
+        form.digitOrder[i] = from >= 0 && form.fieldBytes[from] != 0 ? static_cast<unsigned char>(from) : 0x80;
+    }
+}
+
 constexpr std::int32_t kLongestField = 2 * kWindowSize;  // with the positions before it
 
 }  // namespace
@@ -171,6 +180,7 @@ bool fixedPointForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int3
     form.pointByte = 0xFF;
     form.pointBit = 1u << point;
     for (int i = 0; i < kWindowSize; ++i) form.fractionBytes[i] = i > point ? 0xFF : 0;
+    orderDigits(form);
     return true;
 }
 
@@ -197,6 +207,7 @@ bool integerForm(std::int32_t skip, std::int32_t w, FieldForm& form) {
     form.pointByte = 0;
     form.pointBit = 0;
     for (unsigned char& b : form.fractionBytes) b = 0xFF;  // no point to close up
+    orderDigits(form);
     return true;
 }
 

@@ -37,6 +37,9 @@ struct FieldForm {
     std::uint32_t leadBlankBits = 0;  // in the lead: the field's first bytes, all blanks
     alignas(16) unsigned char fieldBytes[16] = {};     // 0xFF in the field's bytes
     alignas(16) unsigned char fractionBytes[16] = {};  // 0xFF in the bytes that stay where they are
+    // The same in one step: byte i of the closed-up digits is byte
+    // digitOrder[i] of the window, or none (0x80).
+    alignas(16) unsigned char digitOrder[16] = {};
 };
 
 // The form of an Fw.d field with scale factor k, or of an Iw field,

@@ -9,6 +9,14 @@
 
 #include "io/number/form_steps.h"
 
+// Where the compiler can target AVX2 in one function and the processor is
+// asked at run time. (Not on Windows, where the stack may not be aligned for
+// its registers.)
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
+#include <immintrin.h>
+#define KETLAP_WIDE_SCAN 1
+#endif
+
 namespace io {
 
 namespace {
@@ -24,60 +32,120 @@ struct Classes {
     Word digit, blank, point, sign, letter, recordEnd;
 };
 
+// The steps that differ between instruction sets: classing 64 bytes, and the
+// digits of a field in its form.
 #if defined(__SSE2__)
-[[gnu::always_inline]] inline Word bitsOf(__m128i mask, int block) {
-    return static_cast<Word>(static_cast<std::uint32_t>(_mm_movemask_epi8(mask))) << (16 * block);
-}
-
-[[gnu::always_inline]] inline void classifyBlock(const unsigned char* bytes, int block, const RunForm& run,
-                                                 Classes& c) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * block));
-    auto equal = [&](char x) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(x)); };
-    const __m128i offset = _mm_sub_epi8(b, _mm_set1_epi8('0'));
-    c.digit |= bitsOf(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset), block);
-    c.blank |= bitsOf(equal(' '), block);
-    c.point |= bitsOf(equal('.'), block);
-    c.sign |= bitsOf(_mm_or_si128(equal('+'), equal('-')), block);
-    if (run.hasExponents) {
-        const __m128i lower = _mm_or_si128(b, _mm_set1_epi8(0x20));
-        c.letter |= bitsOf(
-            _mm_or_si128(_mm_cmpeq_epi8(lower, _mm_set1_epi8('e')), _mm_cmpeq_epi8(lower, _mm_set1_epi8('d'))),
-            block);
+struct Narrow {
+    static Word bitsOf(__m128i mask, int block) {
+        return static_cast<Word>(static_cast<std::uint32_t>(_mm_movemask_epi8(mask))) << (16 * block);
     }
-    if (run.hasSkips) c.recordEnd |= bitsOf(_mm_or_si128(equal('\r'), equal('\n')), block);
-}
 
-[[gnu::always_inline]] inline Classes classify(const unsigned char* bytes, const RunForm& run) {
-    Classes c{};
-    classifyBlock(bytes, 0, run, c);
-    classifyBlock(bytes, 1, run, c);
-    classifyBlock(bytes, 2, run, c);
-    classifyBlock(bytes, 3, run, c);
-    return c;
-}
+    [[gnu::always_inline]] static void classifyBlock(const unsigned char* bytes, int block, const RunForm& run,
+                                                     Classes& c) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * block));
+        auto equal = [&](char x) { return _mm_cmpeq_epi8(b, _mm_set1_epi8(x)); };
+        const __m128i offset = _mm_sub_epi8(b, _mm_set1_epi8('0'));
+        c.digit |= bitsOf(_mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset), block);
+        c.blank |= bitsOf(equal(' '), block);
+        c.point |= bitsOf(equal('.'), block);
+        c.sign |= bitsOf(_mm_or_si128(equal('+'), equal('-')), block);
+        if (run.hasExponents) {
+            const __m128i lower = _mm_or_si128(b, _mm_set1_epi8(0x20));
+            c.letter |= bitsOf(
+                _mm_or_si128(_mm_cmpeq_epi8(lower, _mm_set1_epi8('e')), _mm_cmpeq_epi8(lower, _mm_set1_epi8('d'))),
+                block);
+        }
+        if (run.hasSkips) c.recordEnd |= bitsOf(_mm_or_si128(equal('\r'), equal('\n')), block);
+    }
+
+    [[gnu::always_inline]] static Classes classify(const unsigned char* bytes, const RunForm& run) {
+        Classes c{};
+        classifyBlock(bytes, 0, run, c);
+        classifyBlock(bytes, 1, run, c);
+        classifyBlock(bytes, 2, run, c);
+        classifyBlock(bytes, 3, run, c);
+        return c;
+    }
+
+    [[gnu::always_inline]] static std::uint64_t digits(__m128i bytes, const FieldForm& form) {
+        return form::digitsInForm(bytes, form);
+    }
+};
 #else
-Classes classify(const unsigned char* bytes, const RunForm&) {
-    Classes c{};
-    for (int i = 0; i < 64; ++i) {
-        const unsigned char b = bytes[i];
-        const Word bit = Word{1} << i;
-        if (b >= '0' && b <= '9') c.digit |= bit;
-        if (b == ' ') c.blank |= bit;
-        if (b == '.') c.point |= bit;
-        if (b == '+' || b == '-') c.sign |= bit;
-        if ((b | 0x20) == 'e' || (b | 0x20) == 'd') c.letter |= bit;
-        if (b == '\r' || b == '\n') c.recordEnd |= bit;
+struct Narrow {
+    static Classes classify(const unsigned char* bytes, const RunForm&) {
+        Classes c{};
+        for (int i = 0; i < 64; ++i) {
+            const unsigned char b = bytes[i];
+            const Word bit = Word{1} << i;
+            if (b >= '0' && b <= '9') c.digit |= bit;
+            if (b == ' ') c.blank |= bit;
+            if (b == '.') c.point |= bit;
+            if (b == '+' || b == '-') c.sign |= bit;
+            if ((b | 0x20) == 'e' || (b | 0x20) == 'd') c.letter |= bit;
+            if (b == '\r' || b == '\n') c.recordEnd |= bit;
+        }
+        return c;
     }
-    return c;
-}
+
+    static std::uint64_t digits(form::Window window, const FieldForm& form) { return form::digitsInForm(window, form); }
+};
+#endif
+
+// With AVX2, 32 bytes are classed at a time and the point is closed up in
+// one shuffle.
+#if defined(KETLAP_WIDE_SCAN)
+#define KETLAP_WIDE [[gnu::target("avx2")]]
+struct Wide {
+    KETLAP_WIDE static Word bitsOf(__m256i mask, int half) {
+        return static_cast<Word>(static_cast<std::uint32_t>(_mm256_movemask_epi8(mask))) << (32 * half);
+    }
+
+    KETLAP_WIDE static __m256i equal(__m256i b, char x) { return _mm256_cmpeq_epi8(b, _mm256_set1_epi8(x)); }
+
+    KETLAP_WIDE static void classifyHalf(const unsigned char* bytes, int half, const RunForm& run, Classes& c) {
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * half));
+        const __m256i offset = _mm256_sub_epi8(b, _mm256_set1_epi8('0'));
+        c.digit |= bitsOf(_mm256_cmpeq_epi8(_mm256_min_epu8(offset, _mm256_set1_epi8(9)), offset), half);
+        c.blank |= bitsOf(equal(b, ' '), half);
+        c.point |= bitsOf(equal(b, '.'), half);
+        c.sign |= bitsOf(_mm256_or_si256(equal(b, '+'), equal(b, '-')), half);
+        if (run.hasExponents) {
+            const __m256i lower = _mm256_or_si256(b, _mm256_set1_epi8(0x20));
+            c.letter |= bitsOf(_mm256_or_si256(equal(lower, 'e'), equal(lower, 'd')), half);
+        }
+        if (run.hasSkips) c.recordEnd |= bitsOf(_mm256_or_si256(equal(b, '\r'), equal(b, '\n')), half);
+    }
+
+    KETLAP_WIDE static Classes classify(const unsigned char* bytes, const RunForm& run) {
+        Classes c{};
+        classifyHalf(bytes, 0, run, c);
+        classifyHalf(bytes, 1, run, c);
+        return c;
+    }
+
+    // Pairs of digits by one multiply-add of bytes, then fours and eights.
+    KETLAP_WIDE static std::uint64_t digits(__m128i bytes, const FieldForm& form) {
+        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(form.digitOrder));
+        const __m128i values = _mm_shuffle_epi8(_mm_subs_epu8(bytes, _mm_set1_epi8('0')), order);
+        const __m128i pairs =
+            _mm_maddubs_epi16(values, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
+        const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+        const __m128i eights =
+            _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+        const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
+        return (both & 0xFFFFFFFF) * 100000000 + (both >> 32);
+    }
+};
 #endif
 
 // Whether every field of the run is in its form. Each word of the record's
 // bytes is checked once the next one is classed: a field's nonblank bytes
 // may run on into it.
-bool runInForm(const unsigned char* position, const RunForm& run) {
+template <class Isa>
+[[gnu::always_inline]] inline bool runInForm(const unsigned char* position, const RunForm& run) {
     const std::int32_t words = (run.length + 63) / 64;
-    Classes c = classify(position, run);
+    Classes c = Isa::classify(position, run);
     Word n = run.field[0] & ~c.blank;  // the nonblank bytes of the fields
     Word faults = 0;
     Word carry = 0;  // the last byte of the word before: nonblank
@@ -85,15 +153,15 @@ bool runInForm(const unsigned char* position, const RunForm& run) {
         Classes nextClasses{};
         Word next = 0;
         if (k + 1 < words) {
-            nextClasses = classify(position + 64 * (k + 1), run);
+            nextClasses = Isa::classify(position + 64 * (k + 1), run);
             next = run.field[k + 1] & ~nextClasses.blank;
         }
-        const Word following = n >> 1 | next << 63;  // bit i: byte i + 1 nonblank
-        const Word preceding = n << 1 | carry;       // bit i: byte i - 1 nonblank
+        const Word following = n >> 1 | next << 63;           // bit i: byte i + 1 nonblank
+        const Word preceding = n << 1 | carry;                // bit i: byte i - 1 nonblank
         const Word starts = n & (~preceding | run.first[k]);  // a field's first nonblank byte
         const Word others = n & ~c.digit;
-        const Word allowed = (run.point[k] & c.point) | ((starts | run.exponentSign[k]) & c.sign) |
-                             (run.letter[k] & c.letter);
+        const Word allowed =
+            (run.point[k] & c.point) | ((starts | run.exponentSign[k]) & c.sign) | (run.letter[k] & c.letter);
         faults |= (n & ~following & ~run.last[k]) | (others & ~allowed) | (run.point[k] & ~c.point) |
                   (run.exponentSign[k] & ~c.sign) | (run.letter[k] & ~c.letter) | (n & run.blank[k]) |
                   (run.skip[k] & c.recordEnd);
@@ -103,6 +171,45 @@ bool runInForm(const unsigned char* position, const RunForm& run) {
     }
     return faults == 0;
 }
+
+template <class Isa>
+[[gnu::always_inline]] inline bool readRun(const unsigned char* position, const RunForm& run,
+                                           std::span<const FieldForm> forms, std::uint32_t* values,
+                                           std::uint8_t* kinds) {
+    if (!runInForm<Isa>(position, run)) return false;
+    const unsigned char* fieldEnd = position;
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        const FieldForm& form = forms[i];
+        fieldEnd += form.width;
+        double factor;
+        bool read = form::factorInForm(fieldEnd, form, true, factor);
+        if (read) {
+            const auto bytes = form::loadWindow(fieldEnd - form.exponentWidth - kWindowSize);
+            read = form::storeInForm(form, form::hasMinus(bytes, form), Isa::digits(bytes, form), factor, values[i]);
+        }
+        kinds[i] = read ? static_cast<std::uint8_t>(form.itemKind) : kNotRead;
+    }
+    return true;
+}
+
+bool readRunNarrow(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
+                   std::uint32_t* values, std::uint8_t* kinds) {
+    return readRun<Narrow>(position, run, forms, values, kinds);
+}
+
+#if defined(KETLAP_WIDE_SCAN)
+[[gnu::target("avx2"), gnu::flatten]] bool readRunWide(const unsigned char* position, const RunForm& run,
+                                                       std::span<const FieldForm> forms, std::uint32_t* values,
+                                                       std::uint8_t* kinds) {
+    return readRun<Wide>(position, run, forms, values, kinds);
+}
+
+bool hasWideScan() { return __builtin_cpu_supports("avx2"); }
+#else
+bool hasWideScan() { return false; }
+#endif
+
+bool wideScan = hasWideScan();
 
 }  // namespace
 
@@ -132,21 +239,15 @@ bool extendRunForm(RunForm& run, const FieldForm& form) {
 
 bool readRunInForm(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
                    std::uint32_t* values, std::uint8_t* kinds) {
-    if (!runInForm(position, run)) return false;
-    const unsigned char* fieldEnd = position;
-    for (std::size_t i = 0; i < forms.size(); ++i) {
-        const FieldForm& form = forms[i];
-        fieldEnd += form.width;
-        double factor;
-        bool read = form::factorInForm(fieldEnd, form, true, factor);
-        if (read) {
-            const auto bytes = form::loadWindow(fieldEnd - form.exponentWidth - kWindowSize);
-            read = form::storeInForm(form, form::hasMinus(bytes, form), form::digitsInForm(bytes, form), factor,
-                                     values[i]);
-        }
-        kinds[i] = read ? static_cast<std::uint8_t>(form.itemKind) : kNotRead;
-    }
-    return true;
+#if defined(KETLAP_WIDE_SCAN)
+    if (wideScan) return readRunWide(position, run, forms, values, kinds);
+#endif
+    return readRunNarrow(position, run, forms, values, kinds);
+}
+
+bool setWideRunScan(bool on) {
+    wideScan = on && hasWideScan();
+    return wideScan;
 }
 
 }  // namespace io

@@ -49,4 +49,8 @@ inline std::int32_t runReach(const RunForm& run) { return (run.length + 63) / 64
 bool readRunInForm(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
                    std::uint32_t* values, std::uint8_t* kinds);
 
+// Where the processor has AVX2, runs are read with it unless turned off
+// (the tests read them both ways); true when it is used.
+bool setWideRunScan(bool on);
+
 }  // namespace io

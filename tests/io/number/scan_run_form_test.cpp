@@ -3,6 +3,8 @@
 // of that field alone gives; where it is refused, the scan alone refuses
 // one of its fields too. Records are written in the forms, then spoilt a
 // byte or two at a time with the bytes that tell the forms apart.
+#include "io/number/scan_run_form.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "io/number/scan_field_form.h"
-#include "io/number/scan_run_form.h"
 #include "io/number/scan_window.h"
 
 namespace io {
@@ -149,38 +150,58 @@ TEST(RunForm, AgreesWithTheFieldsScannedAlone) {
         }(),
         // Narrow fields that fill up, so that signs and points meet the
         // digits of the field before.
-        {{'F', 0, 4, 1, 0}, {'I', 0, 2, 0, 0}, {'F', 0, 3, 0, 0}, {'F', 0, 5, 4, 0}, {'I', 0, 1, 0, 0},
-         {'E', 0, 7, 1, 1}, {'F', 0, 4, 2, 0}, {'I', 0, 3, 0, 0}},
+        {{'F', 0, 4, 1, 0},
+         {'I', 0, 2, 0, 0},
+         {'F', 0, 3, 0, 0},
+         {'F', 0, 5, 4, 0},
+         {'I', 0, 1, 0, 0},
+         {'E', 0, 7, 1, 1},
+         {'F', 0, 4, 2, 0},
+         {'I', 0, 3, 0, 0}},
         // Positions passed, wide fields (beyond one window) and long exponents.
-        {{'F', 3, 20, 8, 0}, {'I', 1, 24, 0, 0}, {'E', 2, 18, 5, 3}, {'F', 0, 31, 2, 0}, {'E', 0, 13, 3, 4},
-         {'I', 5, 4, 0, 0}, {'F', 16, 6, 1, 0}},
+        {{'F', 3, 20, 8, 0},
+         {'I', 1, 24, 0, 0},
+         {'E', 2, 18, 5, 3},
+         {'F', 0, 31, 2, 0},
+         {'E', 0, 13, 3, 4},
+         {'I', 5, 4, 0, 0},
+         {'F', 16, 6, 1, 0}},
     };
-    std::uint64_t seed = 20261213;
-    for (const auto& fields : layouts) compareOnRecords(fields, 40000, seed++);
+    // With AVX2 where the processor has it, and without.
+    for (const bool wide : {true, false}) {
+        if (setWideRunScan(wide) != wide) continue;
+        std::uint64_t seed = 20261213;
+        for (const auto& fields : layouts) compareOnRecords(fields, 40000, seed++);
+    }
+    setWideRunScan(true);
 }
 
 TEST(RunForm, RefusesWhatAFieldAloneRefuses) {
     // A field wider than a window, positions passed, and neighbours that touch.
     const Layout layout = layoutOf({{'F', 2, 20, 2, 0}, {'I', 0, 3, 0, 0}, {'E', 0, 9, 2, 2}});
     ASSERT_EQ(layout.run.length, 34);
-    // Positions passed, then each field.
-    const std::string skip = "x ", f = "      -1234567890.12", i = "-12", e = "-1.23E+04";
-    EXPECT_TRUE(readBothWays(layout, skip + f + i + e));
-    for (const std::string& record : std::vector<std::string>{
-             skip + "  412345678901234.12" + i + e,  // more than a window of nonblank bytes
-             "\n " + f + i + e,                      // a record end among the positions passed
-             skip + f + "--2" + e,                   // a sign after a sign
-             skip + "      1-234567890.12" + i + e,  // a sign after a digit
-             skip + f + i + "-1.23 +04",             // no exponent letter
-             skip + f + i + "-1.23E 04",             // no exponent sign
-             skip + f + i + "-1.23E+0 ",             // a blank among the exponent's digits
-             skip + "      -1234567890 12" + i + e,  // no point
-             skip + "      -12345678901.2" + i + e,  // the point out of its place
-             skip + "      - 234567890.12" + i + e,  // a blank after the sign
-             skip + f + "1 2" + e,                   // a blank among the digits
-         }) {
-        EXPECT_FALSE(readBothWays(layout, record)) << record;
+    for (const bool wide : {true, false}) {
+        if (setWideRunScan(wide) != wide) continue;
+        // Positions passed, then each field.
+        const std::string skip = "x ", f = "      -1234567890.12", i = "-12", e = "-1.23E+04";
+        EXPECT_TRUE(readBothWays(layout, skip + f + i + e));
+        for (const std::string& record : std::vector<std::string>{
+                 skip + "  412345678901234.12" + i + e,  // more than a window of nonblank bytes
+                 "\n " + f + i + e,                      // a record end among the positions passed
+                 skip + f + "--2" + e,                   // a sign after a sign
+                 skip + "      1-234567890.12" + i + e,  // a sign after a digit
+                 skip + f + i + "-1.23 +04",             // no exponent letter
+                 skip + f + i + "-1.23E 04",             // no exponent sign
+                 skip + f + i + "-1.23E+0 ",             // a blank among the exponent's digits
+                 skip + "      -1234567890 12" + i + e,  // no point
+                 skip + "      -12345678901.2" + i + e,  // the point out of its place
+                 skip + "      - 234567890.12" + i + e,  // a blank after the sign
+                 skip + f + "1 2" + e,                   // a blank among the digits
+             }) {
+            EXPECT_FALSE(readBothWays(layout, record)) << record;
+        }
     }
+    setWideRunScan(true);
 }
 
 TEST(RunForm, TakesNoMoreThanItsBytes) {
