@@ -26,7 +26,11 @@ std::uint32_t slotOf(std::int32_t identifier, std::uint32_t mask) {
 void insert(ClassIndex& index, std::int32_t identifier, std::uint32_t first, std::uint32_t count) {
     std::uint32_t s = slotOf(identifier, index.mask);
     while (index.slots[s].count != 0) s = (s + 1) & index.mask;
-    index.slots[s] = {identifier, first, count};
+    ClassIndex::Slot& slot = index.slots[s];
+    slot.identifier = identifier;
+    slot.count = count;
+    slot.first = first;
+    if (count <= ClassIndex::kNearTotals) std::copy_n(index.totals.data() + first, count, slot.near);
 }
 
 }  // namespace
@@ -37,7 +41,7 @@ void buildClassIndex(ClassIndex& index, std::span<const std::int32_t> identifier
     totals.clear();
     std::size_t size = 16;
     while (size < 2 * identifiers.size()) size *= 2;
-    index.slots.assign(size, ClassIndex::Slot{0, 0, 0});
+    index.slots.assign(size, ClassIndex::Slot{});
     index.mask = static_cast<std::uint32_t>(size - 1);
 
     std::vector<std::uint32_t> order(identifiers.size());
@@ -65,7 +69,9 @@ std::span<const std::uint8_t> totalsOf(const ClassIndex& index, std::int32_t ide
     for (std::uint32_t s = slotOf(identifier, index.mask);; s = (s + 1) & index.mask) {
         const ClassIndex::Slot& slot = index.slots[s];
         if (slot.count == 0) return {};
-        if (slot.identifier == identifier) return {index.totals.data() + slot.first, slot.count};
+        if (slot.identifier == identifier) {
+            return {slot.count <= ClassIndex::kNearTotals ? slot.near : index.totals.data() + slot.first, slot.count};
+        }
     }
 }
 

@@ -81,11 +81,19 @@ KETLAP_HOT bool readExponent(const unsigned char* at, std::int32_t digits, std::
     const unsigned letter = at[0] & 0xDFu;  // as a capital
     bool inForm = (letter == 'E') | (letter == 'D');
     inForm &= isSign(at[1]);
-    std::int32_t magnitude = 0;
-    for (std::int32_t i = 2; i < digits + 2; ++i) {
-        const unsigned digit = at[i] - static_cast<unsigned>('0');
-        inForm &= digit <= 9;
-        magnitude = magnitude * 10 + static_cast<std::int32_t>(digit);
+    std::int32_t magnitude;
+    if (digits == 2) {  // as E editing writes when no Ee is given
+        const unsigned tens = at[2] - static_cast<unsigned>('0');
+        const unsigned ones = at[3] - static_cast<unsigned>('0');
+        inForm &= (tens <= 9) & (ones <= 9);
+        magnitude = static_cast<std::int32_t>(tens * 10 + ones);
+    } else {
+        magnitude = 0;
+        for (std::int32_t i = 2; i < digits + 2; ++i) {
+            const unsigned digit = at[i] - static_cast<unsigned>('0');
+            inForm &= digit <= 9;
+            magnitude = magnitude * 10 + static_cast<std::int32_t>(digit);
+        }
     }
     value = at[1] == '-' ? -magnitude : magnitude;
     return inForm;

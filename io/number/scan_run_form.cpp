@@ -141,8 +141,9 @@ struct Wide {
 
 // Whether every field of the run is in its form. Each word of the record's
 // bytes is checked once the next one is classed: a field's nonblank bytes
-// may run on into it.
-template <class Isa>
+// may run on into it. A plain run has no exponents, no positions passed and
+// no field wider than its window: those places are left out.
+template <class Isa, bool kPlain>
 [[gnu::always_inline]] inline bool runInForm(const unsigned char* position, const RunForm& run) {
     const std::int32_t words = (run.length + 63) / 64;
     Classes c = Isa::classify(position, run);
@@ -160,11 +161,14 @@ template <class Isa>
         const Word preceding = n << 1 | carry;                // bit i: byte i - 1 nonblank
         const Word starts = n & (~preceding | run.first[k]);  // a field's first nonblank byte
         const Word others = n & ~c.digit;
-        const Word allowed =
-            (run.point[k] & c.point) | ((starts | run.exponentSign[k]) & c.sign) | (run.letter[k] & c.letter);
-        faults |= (n & ~following & ~run.last[k]) | (others & ~allowed) | (run.point[k] & ~c.point) |
-                  (run.exponentSign[k] & ~c.sign) | (run.letter[k] & ~c.letter) | (n & run.blank[k]) |
-                  (run.skip[k] & c.recordEnd);
+        Word allowed = (run.point[k] & c.point) | (starts & c.sign);
+        faults |= (n & ~following & ~run.last[k]) | (run.point[k] & ~c.point);
+        if constexpr (!kPlain) {
+            allowed |= (run.exponentSign[k] & c.sign) | (run.letter[k] & c.letter);
+            faults |= (run.exponentSign[k] & ~c.sign) | (run.letter[k] & ~c.letter) | (n & run.blank[k]) |
+                      (run.skip[k] & c.recordEnd);
+        }
+        faults |= others & ~allowed;
         carry = n >> 63;
         c = nextClasses;
         n = next;
@@ -172,11 +176,11 @@ template <class Isa>
     return faults == 0;
 }
 
-template <class Isa>
-[[gnu::always_inline]] inline bool readRun(const unsigned char* position, const RunForm& run,
-                                           std::span<const FieldForm> forms, std::uint32_t* values,
-                                           std::uint8_t* kinds) {
-    if (!runInForm<Isa>(position, run)) return false;
+template <class Isa, bool kPlain>
+[[gnu::always_inline]] inline bool readRunOf(const unsigned char* position, const RunForm& run,
+                                             std::span<const FieldForm> forms, std::uint32_t* values,
+                                             std::uint8_t* kinds) {
+    if (!runInForm<Isa, kPlain>(position, run)) return false;
     const unsigned char* fieldEnd = position;
     for (std::size_t i = 0; i < forms.size(); ++i) {
         const FieldForm& form = forms[i];
@@ -190,6 +194,14 @@ template <class Isa>
         kinds[i] = read ? static_cast<std::uint8_t>(form.itemKind) : kNotRead;
     }
     return true;
+}
+
+template <class Isa>
+[[gnu::always_inline]] inline bool readRun(const unsigned char* position, const RunForm& run,
+                                           std::span<const FieldForm> forms, std::uint32_t* values,
+                                           std::uint8_t* kinds) {
+    return run.plain ? readRunOf<Isa, true>(position, run, forms, values, kinds)
+                     : readRunOf<Isa, false>(position, run, forms, values, kinds);
 }
 
 bool readRunNarrow(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
@@ -232,6 +244,7 @@ bool extendRunForm(RunForm& run, const FieldForm& form) {
     }
     setBits(run.blank, fieldStart, windowStart);
     run.hasSkips |= fieldStart > start;
+    run.plain &= form.exponentWidth == 0 && fieldStart == start && fieldStart >= windowStart;
     run.length = end;
     ++run.fields;
     return true;

@@ -23,6 +23,7 @@ struct RunForm {
     std::int32_t length = 0;  // in bytes
     bool hasExponents = false;
     bool hasSkips = false;    // positions passed before a field
+    bool plain = true;        // none of those, nor a field wider than its window
     Bits field{};             // the fields' bytes
     Bits first{};             // each field's first byte
     Bits last{};              // and its last
