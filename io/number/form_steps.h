@@ -104,10 +104,11 @@ KETLAP_HOT bool readExponent(const unsigned char* at, std::int32_t digits, std::
 // product gives the value. With `checked`, the exponent is known to be in
 // its form.
 KETLAP_HOT bool factorInForm(const unsigned char* fieldEnd, const FieldForm& form, bool checked, double& factor) {
-    if (form.exponentWidth == 0) {
+    if (form.hasFactor) {
         factor = form.factor;
-        return form.hasFactor;
+        return true;
     }
+    if (form.exponentWidth == 0) return false;
     std::int32_t exponent;
     return (readExponent(fieldEnd - form.exponentWidth, form.exponentWidth - 2, exponent) || checked) &&
            powerOfTen(form.exponent + exponent, factor);

@@ -190,6 +190,7 @@ bool exponentForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int32_
         return false;
     }
     form.exponentWidth = e + 2;
+    form.hasFactor = false;  // the exponent tells
     form.width = skip + w;
     return true;
 }

@@ -26,7 +26,7 @@ struct FieldForm {
     std::int32_t width = 0;          // the positions before the field and the field's
     std::int32_t skip = 0;           // the positions before the field
     std::int32_t exponent = 0;       // Fw.d: the power of ten of the digits, -d - k
-    bool hasFactor = false;          // Fw.d: 10^exponent is one of the one-product factors,
+    bool hasFactor = false;          // Fw.d, Iw: 10^exponent is one of the one-product factors,
     double factor = 0;               // this one
     std::int32_t point = 0;          // Fw.d: the point's byte; Iw: the last byte
     std::uint8_t pointByte = 0;      // Fw.d: 0xFF, the point's byte is looked at; Iw: 0

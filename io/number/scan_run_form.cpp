@@ -70,6 +70,10 @@ struct Narrow {
     [[gnu::always_inline]] static std::uint64_t digits(__m128i bytes, const FieldForm& form) {
         return form::digitsInForm(bytes, form);
     }
+
+    [[gnu::always_inline]] static bool negative(__m128i bytes, const FieldForm& form) {
+        return form::hasMinus(bytes, form);
+    }
 };
 #else
 struct Narrow {
@@ -89,6 +93,8 @@ struct Narrow {
     }
 
     static std::uint64_t digits(form::Window window, const FieldForm& form) { return form::digitsInForm(window, form); }
+
+    static bool negative(form::Window window, const FieldForm& form) { return form::hasMinus(window, form); }
 };
 #endif
 
@@ -135,6 +141,12 @@ struct Wide {
             _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
         const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(eights));
         return (both & 0xFFFFFFFF) * 100000000 + (both >> 32);
+    }
+
+    // Whether the field has a minus sign (in the form, only as its sign).
+    KETLAP_WIDE static bool negative(__m128i bytes, const FieldForm& form) {
+        const __m128i field = _mm_load_si128(reinterpret_cast<const __m128i*>(form.fieldBytes));
+        return _mm_testz_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')), field) == 0;
     }
 };
 #endif
@@ -185,13 +197,15 @@ template <class Isa, bool kPlain>
     for (std::size_t i = 0; i < forms.size(); ++i) {
         const FieldForm& form = forms[i];
         fieldEnd += form.width;
+        std::uint8_t kind = kNotRead;
         double factor;
-        bool read = form::factorInForm(fieldEnd, form, true, factor);
-        if (read) {
+        if (form::factorInForm(fieldEnd, form, true, factor)) {
             const auto bytes = form::loadWindow(fieldEnd - form.exponentWidth - kWindowSize);
-            read = form::storeInForm(form, form::hasMinus(bytes, form), Isa::digits(bytes, form), factor, values[i]);
+            if (form::storeInForm(form, Isa::negative(bytes, form), Isa::digits(bytes, form), factor, values[i])) {
+                kind = static_cast<std::uint8_t>(form.itemKind);
+            }
         }
-        kinds[i] = read ? static_cast<std::uint8_t>(form.itemKind) : kNotRead;
+        kinds[i] = kind;
     }
     return true;
 }
