@@ -7,6 +7,8 @@
 // alone takes, for all of them at once.
 #include "io/number/scan_run_form.h"
 
+#include <cstring>
+
 #include "io/number/form_steps.h"
 
 // Where the compiler can target AVX2 in one function and the processor is
@@ -36,6 +38,8 @@ struct Classes {
 // digits of a field in its form.
 #if defined(__SSE2__)
 struct Narrow {
+    static constexpr bool kFours = false;
+
     static Word bitsOf(__m128i mask, int block) {
         return static_cast<Word>(static_cast<std::uint32_t>(_mm_movemask_epi8(mask))) << (16 * block);
     }
@@ -77,6 +81,8 @@ struct Narrow {
 };
 #else
 struct Narrow {
+    static constexpr bool kFours = false;
+
     static Classes classify(const unsigned char* bytes, const RunForm&) {
         Classes c{};
         for (int i = 0; i < 64; ++i) {
@@ -102,7 +108,41 @@ struct Narrow {
 // one shuffle.
 #if defined(KETLAP_WIDE_SCAN)
 #define KETLAP_WIDE [[gnu::target("avx2")]]
+// The sign bits of four singles, for each set of their negatives.
+struct SignLanes {
+    alignas(16) std::uint32_t lanes[16][4];
+};
+
+constexpr SignLanes signLanes() {
+    SignLanes table{};
+    for (unsigned negatives = 0; negatives < 16; ++negatives) {
+        for (unsigned j = 0; j < 4; ++j) table.lanes[negatives][j] = (negatives >> j & 1) << 31;
+    }
+    return table;
+}
+
+constexpr SignLanes kSignLanes = signLanes();
+
+// The kinds of four singles read ahead, for each set of those stored.
+struct StoredKinds {
+    std::uint8_t kinds[16][4];
+};
+
+constexpr StoredKinds storedKinds() {
+    StoredKinds table{};
+    for (unsigned stored = 0; stored < 16; ++stored) {
+        for (unsigned j = 0; j < 4; ++j) {
+            table.kinds[stored][j] = (stored >> j & 1) != 0 ? static_cast<std::uint8_t>(ItemKind::Real4) : kNotRead;
+        }
+    }
+    return table;
+}
+
+constexpr StoredKinds kStoredKinds = storedKinds();
+
 struct Wide {
+    static constexpr bool kFours = true;
+
     KETLAP_WIDE static Word bitsOf(__m256i mask, int half) {
         return static_cast<Word>(static_cast<std::uint32_t>(_mm256_movemask_epi8(mask))) << (32 * half);
     }
@@ -147,6 +187,59 @@ struct Wide {
     KETLAP_WIDE static bool negative(__m128i bytes, const FieldForm& form) {
         const __m128i field = _mm_load_si128(reinterpret_cast<const __m128i*>(form.fieldBytes));
         return _mm_testz_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')), field) == 0;
+    }
+
+    // Four Fw.d fields in their forms with their factors (fixedReal), ending
+    // at ends[0..3]: their singles stored as storeInForm stores them, each
+    // step taken for the four at once; bit j of the result is set where field
+    // j's single was stored (not where the product lies too near a halfway
+    // point between singles).
+    // A field's digits in their closed-up order, and whether it has a minus sign.
+    KETLAP_WIDE static __m128i orderedDigits(const unsigned char* end, const FieldForm& form, unsigned& negatives,
+                                             int j) {
+        const __m128i bytes = form::loadWindow(end - kWindowSize);
+        const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(form.digitOrder));
+        negatives |= static_cast<unsigned>(negative(bytes, form)) << j;
+        return _mm_shuffle_epi8(_mm_subs_epu8(bytes, _mm_set1_epi8('0')), order);
+    }
+
+    KETLAP_WIDE static unsigned fourSingles(const unsigned char* const ends[4], const FieldForm* forms,
+                                            std::uint32_t* values) {
+        unsigned negatives = 0;
+        const __m128i digits0 = orderedDigits(ends[0], forms[0], negatives, 0);
+        const __m128i digits1 = orderedDigits(ends[1], forms[1], negatives, 1);
+        const __m128i digits2 = orderedDigits(ends[2], forms[2], negatives, 2);
+        const __m128i digits3 = orderedDigits(ends[3], forms[3], negatives, 3);
+        // Pairs and fours of digits, two fields a register; eights, four
+        // fields a register (fields 0 and 2 in the low lane, 1 and 3 in the
+        // high one); each field's two eights in a 64-bit lane.
+        const __m256i tens = _mm256_set1_epi16(0x010A);       // bytes 10, 1
+        const __m256i hundreds = _mm256_set1_epi32(0x10064);  // words 100, 1
+        const __m256i fours01 = _mm256_madd_epi16(
+            _mm256_maddubs_epi16(_mm256_inserti128_si256(_mm256_castsi128_si256(digits0), digits1, 1), tens), hundreds);
+        const __m256i fours23 = _mm256_madd_epi16(
+            _mm256_maddubs_epi16(_mm256_inserti128_si256(_mm256_castsi128_si256(digits2), digits3, 1), tens), hundreds);
+        const __m256i eights =
+            _mm256_madd_epi16(_mm256_packs_epi32(fours01, fours23), _mm256_set1_epi32(0x12710));  // words 10000, 1
+        const __m256i wholes = _mm256_permute4x64_epi64(
+            _mm256_add_epi64(_mm256_mul_epu32(eights, _mm256_set1_epi64x(100000000)), _mm256_srli_epi64(eights, 32)),
+            0xD8);  // fields 0, 1, 2, 3
+        // Below 2^52, the digits are a double's significand as they stand.
+        const __m256d twoTo52 = _mm256_castsi256_pd(_mm256_set1_epi64x(0x4330000000000000));
+        const __m256d exact =
+            _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(wholes, _mm256_castpd_si256(twoTo52))), twoTo52);
+        const __m256d q =
+            _mm256_mul_pd(exact, _mm256_setr_pd(forms[0].factor, forms[1].factor, forms[2].factor, forms[3].factor));
+        // The margin around the halfway points, as singleByFactor has it.
+        const __m256i below =
+            _mm256_sub_epi64(_mm256_and_si256(_mm256_castpd_si256(q), _mm256_set1_epi64x((1 << 29) - 1)),
+                             _mm256_set1_epi64x((1 << 28) - 16));
+        const __m256i near = _mm256_andnot_si256(_mm256_cmpgt_epi64(below, _mm256_set1_epi64x(32)),
+                                                 _mm256_cmpgt_epi64(below, _mm256_set1_epi64x(-1)));
+        const __m128 singles =
+            _mm_xor_ps(_mm256_cvtpd_ps(q), _mm_load_ps(reinterpret_cast<const float*>(kSignLanes.lanes[negatives])));
+        _mm_storeu_ps(reinterpret_cast<float*>(values), singles);
+        return ~static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(near))) & 0xFu;
     }
 };
 #endif
@@ -194,7 +287,22 @@ template <class Isa, bool kPlain>
                                              std::uint8_t* kinds) {
     if (!runInForm<Isa, kPlain>(position, run)) return false;
     const unsigned char* fieldEnd = position;
-    for (std::size_t i = 0; i < forms.size(); ++i) {
+    const std::size_t count = forms.size();
+    for (std::size_t i = 0; i < count;) {
+        if constexpr (Isa::kFours) {
+            if (i + 4 <= count && forms[i].fixedReal && forms[i + 1].fixedReal && forms[i + 2].fixedReal &&
+                forms[i + 3].fixedReal) {
+                const unsigned char* ends[4];
+                ends[0] = fieldEnd += forms[i].width;
+                ends[1] = fieldEnd += forms[i + 1].width;
+                ends[2] = fieldEnd += forms[i + 2].width;
+                ends[3] = fieldEnd += forms[i + 3].width;
+                const unsigned stored = Isa::fourSingles(ends, &forms[i], values + i);
+                std::memcpy(kinds + i, kStoredKinds.kinds[stored], 4);
+                i += 4;
+                continue;
+            }
+        }
         const FieldForm& form = forms[i];
         fieldEnd += form.width;
         std::uint8_t kind = kNotRead;
@@ -206,6 +314,7 @@ template <class Isa, bool kPlain>
             }
         }
         kinds[i] = kind;
+        ++i;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -200,6 +201,41 @@ TEST(RunForm, RefusesWhatAFieldAloneRefuses) {
              }) {
             EXPECT_FALSE(readBothWays(layout, record)) << record;
         }
+    }
+    setWideRunScan(true);
+}
+
+TEST(RunForm, ValuesNearHalfwayBetweenSingles) {
+    // Odd integers from 2^24 on lie halfway between two singles: one product
+    // cannot tell which way they round, and the field is left to be read
+    // another way, whether it is read alone or among others.
+    std::vector<Field> fields(9, Field{'F', 0, 14, 3, 0});
+    fields[4] = {'I', 0, 5, 0, 0};
+    const Layout layout = layoutOf(fields);
+    std::mt19937_64 random(24);
+    for (const bool wide : {true, false}) {
+        if (setWideRunScan(wide) != wide) continue;
+        for (int r = 0; r < 2000; ++r) {
+            std::string record;
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                char text[32];
+                if (i == 4) {
+                    std::snprintf(text, sizeof text, "%5d", static_cast<int>(random() % 1000));
+                } else {
+                    const long value = (1L << 24) + static_cast<long>(random() % 64);
+                    std::snprintf(text, sizeof text, "%14.3f", (random() % 2 != 0 ? -1.0 : 1.0) * value);
+                }
+                record += text;
+            }
+            EXPECT_TRUE(readBothWays(layout, record)) << record;
+        }
+        // Products a few units of the double's last place from a halfway
+        // point: inside the margin of 16 units (-14, 4, 7, 13) and just
+        // outside it (26, -32, 25, -40), found by a search of 15-digit values.
+        const Layout close = layoutOf(std::vector<Field>(8, Field{'F', 0, 16, 14, 0}));
+        EXPECT_TRUE(readBothWays(close,
+                                 "2.792714953422549.950772762298636.445791006088262.23514878749846"
+                                 "8.498389720916765.999047994613672.471840500831611.05816549062728"));
     }
     setWideRunScan(true);
 }
