@@ -176,7 +176,7 @@ bool fixedPointForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int3
     form.exponentWidth = 0;
     form.exponent = static_cast<std::int32_t>(exponent);
     form.hasFactor = powerOfTen(form.exponent, form.factor);
-    form.fixedReal = form.hasFactor;
+    form.four = form.hasFactor ? FieldForm::kSingleFour | FieldForm::kFixedFour : FieldForm::kSingleFour;
     form.point = point;
     form.pointByte = 0xFF;
     form.pointBit = 1u << point;
@@ -192,7 +192,7 @@ bool exponentForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int32_
     }
     form.exponentWidth = e + 2;
     form.hasFactor = false;  // the exponent tells
-    form.fixedReal = false;
+    form.four = FieldForm::kSingleFour;
     form.width = skip + w;
     return true;
 }
@@ -205,7 +205,7 @@ bool integerForm(std::int32_t skip, std::int32_t w, FieldForm& form) {
     form.exponentWidth = 0;
     form.exponent = 0;
     form.hasFactor = true;  // the digits are the value
-    form.fixedReal = false;
+    form.four = 0;
     form.factor = 1;
     form.point = kWindowSize - 1;
     form.pointByte = 0;

@@ -28,7 +28,11 @@ struct FieldForm {
     std::int32_t exponent = 0;       // Fw.d: the power of ten of the digits, -d - k
     bool hasFactor = false;          // Fw.d, Iw: 10^exponent is one of the one-product factors,
     double factor = 0;               // this one
-    bool fixedReal = false;          // Fw.d with its factor: the value is the digits times it
+    // How the field is read four at a time with its neighbours: kSingleFour
+    // for Fw.d and Ew.dEe (for singles: digits times a factor), and
+    // kFixedFour as well where that factor is fixed (Fw.d with hasFactor).
+    static constexpr std::uint8_t kSingleFour = 1, kFixedFour = 2;
+    std::uint8_t four = 0;
     std::int32_t point = 0;          // Fw.d: the point's byte; Iw: the last byte
     std::uint8_t pointByte = 0;      // Fw.d: 0xFF, the point's byte is looked at; Iw: 0
     std::uint32_t skipBits = 0;      // the positions passed before the field

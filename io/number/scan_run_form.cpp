@@ -34,6 +34,24 @@ struct Classes {
     Word digit, blank, point, sign, letter, recordEnd;
 };
 
+// Four fields read as singles at once: where their mantissas end, and their
+// factors.
+struct Four {
+    const unsigned char* ends[4];
+    double factors[4];
+};
+
+// Field j of four, after the field ending at `fieldEnd`: bit j when its
+// factor is one of the one-product factors (elsewhere 1 stands in for it).
+[[gnu::always_inline]] inline unsigned takeIntoFour(const unsigned char*& fieldEnd, const FieldForm& form, Four& four,
+                                                    int j) {
+    fieldEnd += form.width;
+    four.ends[j] = fieldEnd - form.exponentWidth;
+    if (form::factorInForm(fieldEnd, form, true, four.factors[j])) return 1u << j;
+    four.factors[j] = 1;
+    return 0;
+}
+
 // The steps that differ between instruction sets: classing 64 bytes, and the
 // digits of a field in its form.
 #if defined(__SSE2__)
@@ -189,11 +207,10 @@ struct Wide {
         return _mm_testz_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('-')), field) == 0;
     }
 
-    // Four Fw.d fields in their forms with their factors (fixedReal), ending
-    // at ends[0..3]: their singles stored as storeInForm stores them, each
-    // step taken for the four at once; bit j of the result is set where field
-    // j's single was stored (not where the product lies too near a halfway
-    // point between singles).
+    // Four Fw.d or Ew.dEe fields for singles, in their forms: their singles
+    // stored as storeInForm stores them, each step taken for the four at
+    // once; bit j of the result is set where field j's single was stored
+    // (not where the product lies too near a halfway point between singles).
     // A field's digits in their closed-up order, and whether it has a minus sign.
     KETLAP_WIDE static __m128i orderedDigits(const unsigned char* end, const FieldForm& form, unsigned& negatives,
                                              int j) {
@@ -203,8 +220,19 @@ struct Wide {
         return _mm_shuffle_epi8(_mm_subs_epu8(bytes, _mm_set1_epi8('0')), order);
     }
 
-    KETLAP_WIDE static unsigned fourSingles(const unsigned char* const ends[4], const FieldForm* forms,
-                                            std::uint32_t* values) {
+    KETLAP_WIDE static unsigned fourSingles(const Four& four, const FieldForm* forms, std::uint32_t* values) {
+        return fourSinglesBy(four.ends, _mm256_loadu_pd(four.factors), forms, values);
+    }
+
+    // The same for four Fw.d fields with their factors, ending at `ends`.
+    KETLAP_WIDE static unsigned fourFixedSingles(const unsigned char* const ends[4], const FieldForm* forms,
+                                                 std::uint32_t* values) {
+        return fourSinglesBy(ends, _mm256_setr_pd(forms[0].factor, forms[1].factor, forms[2].factor, forms[3].factor),
+                             forms, values);
+    }
+
+    KETLAP_WIDE static unsigned fourSinglesBy(const unsigned char* const ends[4], __m256d factors,
+                                              const FieldForm* forms, std::uint32_t* values) {
         unsigned negatives = 0;
         const __m128i digits0 = orderedDigits(ends[0], forms[0], negatives, 0);
         const __m128i digits1 = orderedDigits(ends[1], forms[1], negatives, 1);
@@ -228,8 +256,7 @@ struct Wide {
         const __m256d twoTo52 = _mm256_castsi256_pd(_mm256_set1_epi64x(0x4330000000000000));
         const __m256d exact =
             _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(wholes, _mm256_castpd_si256(twoTo52))), twoTo52);
-        const __m256d q =
-            _mm256_mul_pd(exact, _mm256_setr_pd(forms[0].factor, forms[1].factor, forms[2].factor, forms[3].factor));
+        const __m256d q = _mm256_mul_pd(exact, factors);
         // The margin around the halfway points, as singleByFactor has it.
         const __m256i below =
             _mm256_sub_epi64(_mm256_and_si256(_mm256_castpd_si256(q), _mm256_set1_epi64x((1 << 29) - 1)),
@@ -290,14 +317,27 @@ template <class Isa, bool kPlain>
     const std::size_t count = forms.size();
     for (std::size_t i = 0; i < count;) {
         if constexpr (Isa::kFours) {
-            if (i + 4 <= count && forms[i].fixedReal && forms[i + 1].fixedReal && forms[i + 2].fixedReal &&
-                forms[i + 3].fixedReal) {
+            const unsigned shared =
+                i + 4 <= count ? forms[i].four & forms[i + 1].four & forms[i + 2].four & forms[i + 3].four : 0;
+            if ((shared & FieldForm::kFixedFour) != 0) {
                 const unsigned char* ends[4];
                 ends[0] = fieldEnd += forms[i].width;
                 ends[1] = fieldEnd += forms[i + 1].width;
                 ends[2] = fieldEnd += forms[i + 2].width;
                 ends[3] = fieldEnd += forms[i + 3].width;
-                const unsigned stored = Isa::fourSingles(ends, &forms[i], values + i);
+                const unsigned stored = Isa::fourFixedSingles(ends, &forms[i], values + i);
+                std::memcpy(kinds + i, kStoredKinds.kinds[stored], 4);
+                i += 4;
+                continue;
+            }
+            if ((shared & FieldForm::kSingleFour) != 0) {
+                Four four;
+                unsigned usable = 0;
+                usable |= takeIntoFour(fieldEnd, forms[i], four, 0);
+                usable |= takeIntoFour(fieldEnd, forms[i + 1], four, 1);
+                usable |= takeIntoFour(fieldEnd, forms[i + 2], four, 2);
+                usable |= takeIntoFour(fieldEnd, forms[i + 3], four, 3);
+                const unsigned stored = Isa::fourSingles(four, &forms[i], values + i) & usable;
                 std::memcpy(kinds + i, kStoredKinds.kinds[stored], 4);
                 i += 4;
                 continue;
