@@ -102,6 +102,7 @@ void startStatement(StatementKind kind, std::int32_t unit, std::optional<std::st
     current.isWrite = kind == StatementKind::Write;
     current.executing = false;
     current.readingFormatted = false;
+    itemsAhead.end = 0;
     current.designator = unit;
     current.catches = catches;
     current.advance = advancing;
@@ -148,6 +149,7 @@ IoOutcome applyOutcomeRule(const IoCondition& condition) {
         }
     }
     current.readingFormatted = false;
+    itemsAhead.end = 0;
     bool returned = current.catches.err || (condition.endOfFile && current.catches.end);
     if (!returned) reportCondition(condition);
     skipRecordAfterCaughtError(condition);
@@ -191,6 +193,7 @@ void startExecution(Direction direction) {
 void finishStatement() {
     current.active = false;
     current.readingFormatted = false;
+    itemsAhead.end = 0;
     current.unit = nullptr;
 }
 
@@ -232,6 +235,7 @@ void reportStatementError(IoOutcome number, StatementKind kind, std::int32_t uni
 
 void resetStatements() {
     current = Statement{};
+    itemsAhead.end = 0;
     suspended.clear();
     collection.clear();
     collection.reserve(kCollectionBlock);
@@ -257,20 +261,13 @@ namespace {
     });
 }
 
-// An item whose value was not read ahead: along the plan when it can be, the
-// general way otherwise.
-[[gnu::noinline]] IoOutcome readItemNotAhead(ItemKind kind, void* address, std::int32_t length) {
-    if (current.readingFormatted && readPlannedItem(kind, address)) return kSuccess;
-    return readItemGenerally(kind, address, length);
-}
-
 }  // namespace
 
-IoOutcome readItem(ItemKind kind, void* address, std::int32_t length) {
-    // An item of a formatted READ taken along the plan of its fields raises
-    // nothing; the item read ahead takes a few instructions, and no frame.
-    if (current.readingFormatted && takeReadAhead(kind, address)) return kSuccess;
-    return readItemNotAhead(kind, address, length);
+// An item whose value was not read ahead: along the plan when it can be, the
+// general way otherwise.
+IoOutcome readItemNotAhead(ItemKind kind, void* address, std::int32_t length) {
+    if (current.readingFormatted && readPlannedItem(kind, address)) return kSuccess;
+    return readItemGenerally(kind, address, length);
 }
 
 IoOutcome endRead() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "io/characters.h"  // keywordMatch
+#include "io/items_ahead.h"
 #include "io/types.h"
 #include "io/units/units.h"
 
@@ -19,7 +20,12 @@ namespace io {
 IoOutcome beginRead(std::int32_t unit, std::optional<std::string_view> format,
                     std::optional<std::string_view> advance, std::int32_t* size,
                     CatchSet catches);
-IoOutcome readItem(ItemKind kind, void* address, std::int32_t length = 0);
+IoOutcome readItemNotAhead(ItemKind kind, void* address, std::int32_t length);  // readItem's own way
+inline IoOutcome readItem(ItemKind kind, void* address, std::int32_t length = 0) {
+    // An item whose value was read ahead raises nothing: it takes a few
+    // instructions in line.
+    return takeItemAhead(kind, address) ? kSuccess : readItemNotAhead(kind, address, length);
+}
 IoOutcome endRead();
 
 IoOutcome beginWrite(std::int32_t unit, std::optional<std::string_view> format,

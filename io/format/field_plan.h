@@ -11,6 +11,7 @@
 
 #include "io/format/edit_state.h"
 #include "io/format/format_program.h"
+#include "io/items_ahead.h"
 #include "io/number/scan_field_form.h"
 #include "io/number/scan_run_form.h"
 
@@ -47,7 +48,6 @@ struct FieldPlan {
     RunForm run;                   // the run of fields in their forms from the first on
 };
 
-inline constexpr std::size_t kMaxPlannedFields = 1024;
 
 // Starts the plan anew unless it already serves this program and blank mode.
 void preparePlan(FieldPlan& plan, const FormatProgram& program, bool blanksAreZeros);

@@ -24,8 +24,6 @@ bool readPlannedItem(ItemKind kind, void* address);
 // The formatted statement in progress (one at a time).
 extern Transfer transfer;
 
-// readPlannedItem for an item whose value was read ahead, in line.
-inline bool takeReadAhead(ItemKind kind, void* address) { return takeReadAhead(transfer, kind, address); }
 void endFormattedRead();
 
 // WRITE: edits the values and writes the record or records to the unit.

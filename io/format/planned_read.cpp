@@ -12,6 +12,8 @@
 
 namespace io {
 
+ItemsAhead itemsAhead;
+
 namespace {
 
 // A real field's value, looked for first in the form its descriptor writes
@@ -37,12 +39,12 @@ bool scanIntegerField(const PlannedField& field, const LoadedView& view, std::in
 // Takes from the record what the items taken from the fields read ahead
 // took, so that the unit's position is where the general way would have it.
 void syncPosition(Transfer& t) {
-    if (t.syncedItems == t.plannedItems) return;
+    if (t.syncedItems == itemsAhead.next) return;
     const auto charCountAfter = [&](std::size_t items) {
         return items == 0 ? 0 : t.plan.fields[items - 1].after.recordCharCount;
     };
-    takeLoaded(*t.unit, static_cast<std::int32_t>(charCountAfter(t.plannedItems) - charCountAfter(t.syncedItems)));
-    t.syncedItems = t.plannedItems;
+    takeLoaded(*t.unit, static_cast<std::int32_t>(charCountAfter(itemsAhead.next) - charCountAfter(t.syncedItems)));
+    t.syncedItems = itemsAhead.next;
 }
 
 // Reads ahead the run of fields in the forms F, E and I write from the
@@ -52,27 +54,27 @@ void syncPosition(Transfer& t) {
 // form, they are scanned one by one.
 void readAhead(Transfer& t) {
     syncPosition(t);
-    const std::size_t first = t.plannedItems;
+    const std::size_t first = itemsAhead.next;
     std::size_t count = 0;
     if (plannedField(t.plan, *t.program, first) != nullptr) {
         const LoadedView view = loadedView(*t.unit);
         const RunForm& run = t.plan.run;
         const std::span<const FieldForm> forms(t.plan.forms);
         if (first == 0 && view.taken >= kWindowSize && view.loaded >= run.length && view.room >= runReach(run) &&
-            readRunInForm(view.position, run, forms.first(run.fields), t.aheadValues, t.aheadKinds)) {
+            readRunInForm(view.position, run, forms.first(run.fields), itemsAhead.values, itemsAhead.kinds)) {
             count = run.fields;
         } else {
             const std::size_t limit = std::min(forms.size(), first + kFieldsAhead);
             count = readFieldsInForm(view.position, view.taken, view.loaded, forms.subspan(first, limit - first),
-                                     t.aheadValues + first, t.aheadKinds + first);
+                                     itemsAhead.values + first, itemsAhead.kinds + first);
         }
     }
-    t.aheadEnd = first + count;
+    itemsAhead.end = first + count;
 }
 
 // The item's field, when it is in the usual shape and wholly in view.
 bool readField(Transfer& t, ItemKind kind, void* address) {
-    const PlannedField* field = plannedField(t.plan, *t.program, t.plannedItems);
+    const PlannedField* field = plannedField(t.plan, *t.program, itemsAhead.next);
     if (field == nullptr) return false;
     syncPosition(t);
     const LoadedView view = loadedView(*t.unit);
@@ -83,13 +85,13 @@ bool readField(Transfer& t, ItemKind kind, void* address) {
     } else {
         ScannedReal scanned;
         // A value that raises an error takes the general way, which raises it.
-        if (!isReal(kind) || !scanRealField(*field, t.plan.forms[t.plannedItems], view, scanned) ||
+        if (!isReal(kind) || !scanRealField(*field, t.plan.forms[itemsAhead.next], view, scanned) ||
             !storeScannedReal(scanned, kind, address)) {
             return false;
         }
     }
     takeLoaded(*t.unit, field->width);
-    t.syncedItems = ++t.plannedItems;
+    t.syncedItems = ++itemsAhead.next;
     return true;
 }
 
@@ -104,9 +106,9 @@ bool planning = true;
 void startPlannedRead(Transfer& t) {
     preparePlan(t.plan, *t.program, t.unit->blankAsZero);
     t.onPlan = true;
-    t.plannedItems = 0;
+    itemsAhead.next = 0;
     t.syncedItems = 0;
-    t.aheadEnd = 0;
+    itemsAhead.end = 0;
     if (!planning) leavePlan(t);
 }
 
@@ -114,9 +116,9 @@ void setPlanning(bool on) { planning = on; }
 
 bool readPlannedItem(Transfer& t, ItemKind kind, void* address) {
     if (!t.onPlan) return false;
-    if (t.plannedItems >= t.aheadEnd) {
+    if (itemsAhead.next >= itemsAhead.end) {
         readAhead(t);
-        if (takeReadAhead(t, kind, address)) return true;
+        if (takeItemAhead(kind, address)) return true;
     }
     return readField(t, kind, address);
 }
@@ -124,27 +126,27 @@ bool readPlannedItem(Transfer& t, ItemKind kind, void* address) {
 void leavePlan(Transfer& t) {
     if (!t.onPlan) return;
     syncPosition(t);
-    if (t.plannedItems > 0) t.edit = t.plan.fields[t.plannedItems - 1].after;
+    if (itemsAhead.next > 0) t.edit = t.plan.fields[itemsAhead.next - 1].after;
     else resetEditState(t.edit, true, t.unit->blankAsZero);
     t.onPlan = false;
-    t.aheadEnd = 0;  // nothing more is taken from what was read ahead
+    itemsAhead.end = 0;  // nothing more is taken from what was read ahead
 }
 
 void rejoinPlan(Transfer& t) {
     // The general way walked the same steps from the same edit state as the
     // plan did for this field; only the characters its field took can differ.
-    const std::size_t i = t.plannedItems;
+    const std::size_t i = itemsAhead.next;
     if (i >= t.plan.fields.size() || t.edit.recordCharCount != t.plan.fields[i].after.recordCharCount) return;
     t.onPlan = true;
-    t.plannedItems = i + 1;
+    itemsAhead.next = i + 1;
     t.syncedItems = i + 1;
-    t.aheadEnd = 0;
+    itemsAhead.end = 0;
 }
 
 bool endPlannedRead(Transfer& t) {
     if (!t.onPlan) return false;
     syncPosition(t);
-    if (t.plannedItems > 0 && endsPlainly(t.plan.fields[t.plannedItems - 1], *t.program)) {
+    if (itemsAhead.next > 0 && endsPlainly(t.plan.fields[itemsAhead.next - 1], *t.program)) {
         advanceRecord(*t.unit);
         return true;
     }

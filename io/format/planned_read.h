@@ -23,16 +23,6 @@ void setPlanning(bool on);
 // nothing taken and nothing raised, when the item takes the general way.
 bool readPlannedItem(Transfer& transfer, ItemKind kind, void* address);
 
-// The item, when its value was read ahead for an item of its kind: true
-// with the item stored.
-inline bool takeReadAhead(Transfer& t, ItemKind kind, void* address) {
-    const std::size_t i = t.plannedItems;
-    if (i >= t.aheadEnd || t.aheadKinds[i] != static_cast<std::uint8_t>(kind)) return false;
-    std::memcpy(address, &t.aheadValues[i], sizeof t.aheadValues[i]);
-    t.plannedItems = i + 1;
-    return true;
-}
-
 // Leaves the plan: the edit state becomes the one after the items taken.
 void leavePlan(Transfer& transfer);
 

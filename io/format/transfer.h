@@ -24,18 +24,14 @@ struct Transfer {
     std::string record;          // WRITE: the record being built; edit.recordCharCount is its cursor
     // READ: the items taken along the plan of the program's fields; while
     // `onPlan`, `edit` is not kept up to date: the plan holds it.
+    // The items taken and the fields read ahead are itemsAhead's: fields
+    // itemsAhead.next..end - 1 were read ahead, in one pass over a run of
+    // fields in the forms F, E and I editing write (kinds kNotRead where a
+    // field was not). An item taken from them leaves the unit's position
+    // where it was; the first `syncedItems` items are taken from the record.
     FieldPlan plan;
     bool onPlan = false;
-    std::size_t plannedItems = 0;
-    // Fields plannedItems.. aheadEnd - 1 were read ahead, in one pass over a
-    // run of fields in the forms F, E and I editing write: aheadKinds[i] is
-    // the kind of item field i serves (Real4 or Integer4), or kNotRead.
-    // An item taken from them leaves the unit's position where it was; the
-    // first `syncedItems` items are taken from the record.
-    std::size_t aheadEnd = 0;
     std::size_t syncedItems = 0;
-    std::uint32_t aheadValues[kMaxPlannedFields];  // the item's bytes
-    std::uint8_t aheadKinds[kMaxPlannedFields];
 };
 
 // The actions of the control steps that the walker passes on its way.

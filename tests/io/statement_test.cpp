@@ -98,6 +98,53 @@ TEST_F(Statement, AfterAnEarlyOutcomeEveryLaterCallReturnsIt) {
     EXPECT_EQ(b, 7);
 }
 
+TEST_F(Statement, ValuesReadAheadServeOnlyTheirOwnRead) {
+    // A formatted READ reads its record's fields ahead (once a READ has
+    // found where they lie); a READ that ends early, or that a condition
+    // ends, leaves the rest to no other statement.
+    const std::string fields =
+        file("fields.txt", "  0.5  0.5  0.5\n  1.5  2.5  3.5\n  4.5  x.5  6.5\n  7.5  8.5  9.5\n");
+    const std::string list = file("list.txt", "10 20\n30 40\n");
+    ASSERT_EQ(io::openUnit(3, {.file = fields, .status = "OLD"}, catchNone), 0);
+    ASSERT_EQ(io::openUnit(4, {.file = list, .status = "OLD"}, catchNone), 0);
+    float x = 0, y = 0;
+    auto readList = [&] {
+        x = y = 0;
+        ASSERT_EQ(io::beginRead(4, std::nullopt, std::nullopt, nullptr, catchNone), 0);
+        ASSERT_EQ(io::readItem(ItemKind::Real4, &x), 0);
+        ASSERT_EQ(io::readItem(ItemKind::Real4, &y), 0);
+        ASSERT_EQ(io::endRead(), 0);
+    };
+    auto readFields = [&](std::initializer_list<float> expected) {
+        ASSERT_EQ(io::beginRead(3, "(3F5.1)", std::nullopt, nullptr, catchNone), 0);
+        for (const float value : expected) {
+            ASSERT_EQ(io::readItem(ItemKind::Real4, &x), 0);
+            EXPECT_EQ(x, value);
+        }
+        ASSERT_EQ(io::endRead(), 0);
+    };
+    readFields({0.5f, 0.5f, 0.5f});
+    readFields({1.5f});
+    readList();
+    EXPECT_EQ(x, 10.0f);
+    EXPECT_EQ(y, 20.0f);
+
+    ASSERT_EQ(io::beginRead(3, "(3F5.1)", std::nullopt, nullptr, catchAll), 0);
+    ASSERT_EQ(io::readItem(ItemKind::Real4, &x), 0);
+    EXPECT_EQ(x, 4.5f);
+    EXPECT_NE(io::readItem(ItemKind::Real4, &y), 0);
+    // Every later call of the READ returns the condition, for the item read
+    // ahead after it too.
+    float z = 0;
+    EXPECT_NE(io::readItem(ItemKind::Real4, &z), 0);
+    EXPECT_EQ(z, 0.0f);
+    EXPECT_NE(io::endRead(), 0);
+    readList();
+    EXPECT_EQ(x, 30.0f);
+    EXPECT_EQ(y, 40.0f);
+    readFields({7.5f, 8.5f, 9.5f});
+}
+
 TEST_F(Statement, EndOfFileLastsForTheUnit) {
     const std::string empty = file("empty.txt", "");
     ASSERT_EQ(io::openUnit(3, {.file = empty, .status = "OLD"}, catchNone), 0);
