@@ -28,9 +28,17 @@ void insert(ClassIndex& index, std::int32_t identifier, std::uint32_t first, std
     while (index.slots[s].count != 0) s = (s + 1) & index.mask;
     ClassIndex::Slot& slot = index.slots[s];
     slot.identifier = identifier;
-    slot.count = count;
-    slot.first = first;
-    if (count <= ClassIndex::kNearTotals) std::copy_n(index.totals.data() + first, count, slot.near);
+    if (count <= ClassIndex::kNearTotals) {
+        slot.count = static_cast<std::uint8_t>(count);
+        std::copy_n(index.totals.data() + first, count, slot.near);
+        return;
+    }
+    const auto entry = static_cast<std::uint32_t>(index.spilled.size());  // below 2^24: one per identifier
+    index.spilled.push_back({first, count});
+    slot.count = ClassIndex::kSpilled;
+    for (std::uint32_t k = 0; k < ClassIndex::kNearTotals; ++k) {
+        slot.near[k] = static_cast<std::uint8_t>(entry >> (8 * k));
+    }
 }
 
 }  // namespace
@@ -39,6 +47,7 @@ void buildClassIndex(ClassIndex& index, std::span<const std::int32_t> identifier
                      std::span<const std::int32_t> classCodes) {
     auto& totals = index.totals;
     totals.clear();
+    index.spilled.clear();
     std::size_t size = 16;
     while (size < 2 * identifiers.size()) size *= 2;
     index.slots.assign(size, ClassIndex::Slot{});
@@ -69,9 +78,11 @@ std::span<const std::uint8_t> totalsOf(const ClassIndex& index, std::int32_t ide
     for (std::uint32_t s = slotOf(identifier, index.mask);; s = (s + 1) & index.mask) {
         const ClassIndex::Slot& slot = index.slots[s];
         if (slot.count == 0) return {};
-        if (slot.identifier == identifier) {
-            return {slot.count <= ClassIndex::kNearTotals ? slot.near : index.totals.data() + slot.first, slot.count};
-        }
+        if (slot.identifier != identifier) continue;
+        if (slot.count != ClassIndex::kSpilled) return {slot.near, slot.count};
+        const ClassIndex::Spilled& spilled =
+            index.spilled[slot.near[0] | std::uint32_t{slot.near[1]} << 8 | std::uint32_t{slot.near[2]} << 16];
+        return {index.totals.data() + spilled.first, spilled.count};
     }
 }
 

@@ -18,18 +18,23 @@ enum Total : std::uint8_t { Class1, Class2, Class3, Class0Or4, kTotalCount };
 // whatever the size of the class table, and the additions happen in the same
 // order as a scan of the whole table would make them.
 struct ClassIndex {
-    static constexpr std::uint32_t kNearTotals = 4;
-    // An identifier's totals lie in its slot when there are few of them, so
-    // that the lookup loads one cache line.
-    struct alignas(16) Slot {
+    // An identifier's totals lie in its slot when there are few of them; a
+    // slot takes 8 bytes, so that the table stays in the cache as far as it can.
+    static constexpr std::uint8_t kNearTotals = 3;
+    static constexpr std::uint8_t kSpilled = 0xFF;  // more totals: `near` holds their entry of `spilled`
+    struct Slot {
         std::int32_t identifier = 0;
-        std::uint32_t count = 0;  // 0: an empty slot
-        std::uint32_t first = 0;  // its first total in `totals`, when more than kNearTotals
+        std::uint8_t count = 0;                // 0: an empty slot; kSpilled
         std::uint8_t near[kNearTotals] = {};  // its totals, when at most kNearTotals
+    };
+    struct Spilled {
+        std::uint32_t first;  // its first total in `totals`
+        std::uint32_t count;
     };
     std::vector<Slot> slots;  // a power of two, at least twice the identifiers
     std::uint32_t mask = 0;   // slots.size() - 1
     std::vector<std::uint8_t> totals;  // Total values, grouped by identifier (all of them)
+    std::vector<Spilled> spilled;
 };
 
 void buildClassIndex(ClassIndex& index, std::span<const std::int32_t> identifiers,

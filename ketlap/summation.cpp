@@ -2,6 +2,7 @@
 #include "ketlap/summation.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "general/head_i.h"
@@ -62,9 +63,9 @@ void readClassTable() {
     classTable.count = k - 1;
 }
 
-// One formatted READ of a data record; false at the end of the file.
-bool readDataRecord() {
-    std::string_view format(recordFormatText, kFormatBufferLength);
+// One formatted READ of a data record with the record format; false at the
+// end of the file.
+bool readDataRecord(const std::optional<std::string_view>& format) {
     if (io::beginRead(kDataUnit, format, std::nullopt, nullptr, io::catchEnd) != 0) return false;
     if (io::readItem(io::ItemKind::Integer4, &dataRecord.identifier) != 0) return false;
     prefetchSlot(classIndex, dataRecord.identifier);  // looked up once the values are read
@@ -109,7 +110,8 @@ void runSummation() {
                     {classTable.classCodes + 1, static_cast<std::size_t>(classTable.count)});
 
     general::HEAD_I(kDataUnit, recordFormatText);
-    while (readDataRecord()) accumulate();
+    const std::optional<std::string_view> format = std::string_view(recordFormatText, kFormatBufferLength);
+    while (readDataRecord(format)) accumulate();
     io::closeUnit(kDataUnit, std::nullopt, io::catchNone);
 
     writeTotals();
