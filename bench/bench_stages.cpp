@@ -30,6 +30,7 @@
 #include "io/initialize.h"
 #include "io/number/convert.h"
 #include "io/number/scan_field_form.h"
+#include "io/number/scan_run_form.h"
 #include "io/number/scan_window.h"
 #include "io/statement.h"
 #include "ketlap/class_index.h"
@@ -169,6 +170,49 @@ void readRecordFields(benchmark::State& state) {
     setRateCounters(state, static_cast<double>(state.iterations() * records * kFields), "values", "value");
 }
 BENCHMARK(readRecordFields)->Name("readFieldsInForm/19F10.3");
+
+// The same records, each checked as one run of fields and read at once, as a
+// planned READ reads a record whose fields are all in their forms; with AVX2
+// where the processor has it, and without.
+void readRunFields(benchmark::State& state, bool wide) {
+    constexpr std::size_t kFields = 19;
+    if (io::setWideRunScan(wide) != wide) {
+        state.SkipWithError("no AVX2 here");
+        return;
+    }
+    const std::vector<std::string> pool = fieldPool(kF10_3, kSeed);
+    const std::size_t records = pool.size() / kFields;
+    std::string text(io::kWindowSize, ' ');
+    for (std::size_t i = 0; i < records * kFields; ++i) text += pool[i];
+    text.append(64, ' ');
+    std::vector<io::FieldForm> forms(kFields);
+    io::RunForm run;
+    for (io::FieldForm& form : forms) {
+        if (!io::fixedPointForm(0, kF10_3.w, kF10_3.d, 0, form) || !io::extendRunForm(run, form)) {
+            state.SkipWithError("no form for F10.3");
+            return;
+        }
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + io::kWindowSize;
+    std::uint32_t values[kFields];
+    std::uint8_t kinds[kFields];
+    for (std::size_t r = 0; r < records; ++r) {
+        if (!io::readRunInForm(bytes + r * kFields * kF10_3.w, run, forms, values, kinds)) {
+            state.SkipWithError("a record refused");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        for (std::size_t r = 0; r < records; ++r) {
+            benchmark::DoNotOptimize(io::readRunInForm(bytes + r * kFields * kF10_3.w, run, forms, values, kinds));
+            benchmark::DoNotOptimize(values);
+        }
+    }
+    io::setWideRunScan(true);
+    setRateCounters(state, static_cast<double>(state.iterations() * records * kFields), "values", "value");
+}
+BENCHMARK_CAPTURE(readRunFields, AVX2, true)->Name("readRunInForm/19F10.3/AVX2");
+BENCHMARK_CAPTURE(readRunFields, SSE2, false)->Name("readRunInForm/19F10.3/SSE2");
 
 // Real fields from a window that starts at the field.
 void scanReal(benchmark::State& state, FieldShape shape) {
