@@ -24,8 +24,9 @@ struct ItemsAhead {
 extern ItemsAhead itemsAhead;
 
 // The item, when its value was read ahead for an item of its kind: true
-// with the item stored.
+// with the item stored. Only 4-byte reals and integers are read ahead.
 inline bool takeItemAhead(ItemKind kind, void* address) {
+    if (kind != ItemKind::Real4 && kind != ItemKind::Integer4) return false;
     ItemsAhead& ahead = itemsAhead;
     const std::size_t i = ahead.next;
     if (i >= ahead.end || ahead.kinds[i] != static_cast<std::uint8_t>(kind)) return false;

@@ -60,7 +60,8 @@ void readAhead(Transfer& t) {
         const LoadedView view = loadedView(*t.unit);
         const RunForm& run = t.plan.run;
         const std::span<const FieldForm> forms(t.plan.forms);
-        if (first == 0 && view.taken >= kWindowSize && view.loaded >= run.length && view.room >= runReach(run) &&
+        if (first == 0 && run.fields > 0 && view.taken >= kWindowSize && view.loaded >= run.length &&
+            view.room >= runReach(run) &&
             readRunInForm(view.position, run, forms.first(run.fields), itemsAhead.values, itemsAhead.kinds)) {
             count = run.fields;
         } else {

@@ -129,7 +129,7 @@ Items itemsFor(const Case& c, Pick& pick) {
 void expectSameReadingBothWays(std::string_view format, const std::string& file, const std::vector<Items>& statements,
                                std::int32_t plannedBuffer = 1 << 16);
 
-void expectPlanAgreesWithGeneralWay(const Case& c, std::uint64_t seed, int records) {
+void expectPlanAgreesWithGeneralWay(const Case& c, std::uint64_t seed, int records, std::int32_t plannedBuffer = 1 << 16) {
     std::mt19937_64 random(seed);
     auto pick = [&](std::uint64_t n) { return static_cast<int>(random() % n); };
     std::string file;
@@ -141,7 +141,7 @@ void expectPlanAgreesWithGeneralWay(const Case& c, std::uint64_t seed, int recor
         file += record + (pick(4) == 0 ? "\r\n" : "\n");
         statements.push_back(itemsFor(c, pick));
     }
-    expectSameReadingBothWays(c.format, file, statements);
+    expectSameReadingBothWays(c.format, file, statements, plannedBuffer);
 }
 
 void expectSameReadingBothWays(std::string_view format, const std::string& file, const std::vector<Items>& statements,
@@ -193,6 +193,15 @@ TEST(FieldPlan, RecordsReadAlongThePlanAsTheGeneralWayReadsThem) {
     };
     std::uint64_t seed = 1;
     for (const Case& c : cases) expectPlanAgreesWithGeneralWay(c, seed++, 3000);
+    // A buffer of a few records, whose end the fields and the bytes a run of
+    // them is classed by come near; and runs that begin with a field of no
+    // such form.
+    const Case others[] = {{"(A4,F6.2,F6.2)", {{'F', 4, 0}, {'F', 6, 2}, {'F', 6, 2}}},
+                           {"(L3,I5)", {{'I', 3, 0}, {'I', 5, 0}}},
+                           {"(G8.2,3F6.2)", {{'F', 8, 2}, {'F', 6, 2}, {'F', 6, 2}, {'F', 6, 2}}},
+                           {"(F18.16,2F6.2)", {{'F', 18, 16}, {'F', 6, 2}, {'F', 6, 2}}}};
+    for (const Case& c : cases) expectPlanAgreesWithGeneralWay(c, seed++, 600, 97);
+    for (const Case& c : others) expectPlanAgreesWithGeneralWay(c, seed++, 600, 97);
 }
 
 // Fields whose window would begin before the buffer: a record that begins
