@@ -22,13 +22,13 @@ struct Transfer {
     EditState edit;              // position, modes and descriptor; edit.input is the direction
     std::int64_t readStart = 0;  // READ: where it began in the file
     std::string record;          // WRITE: the record being built; edit.recordCharCount is its cursor
-    // READ: the items taken along the plan of the program's fields; while
-    // `onPlan`, `edit` is not kept up to date: the plan holds it.
-    // The items taken and the fields read ahead are itemsAhead's: fields
-    // itemsAhead.next..end - 1 were read ahead, in one pass over a run of
-    // fields in the forms F, E and I editing write (kinds kNotRead where a
-    // field was not). An item taken from them leaves the unit's position
-    // where it was; the first `syncedItems` items are taken from the record.
+    // READ: the plan of the program's fields; while `onPlan`, `edit` is not
+    // kept up to date: the plan holds it. The items taken along it and the
+    // fields read ahead are itemsAhead's: fields itemsAhead.next..end - 1
+    // were read ahead, in one pass over a run of fields in the forms F, E and
+    // I editing write (kinds kNotRead where a field was not). An item taken
+    // from them leaves the unit's position where it was; the first
+    // `syncedItems` items are taken from the record.
     FieldPlan plan;
     bool onPlan = false;
     std::size_t syncedItems = 0;
