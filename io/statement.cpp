@@ -207,7 +207,7 @@ void resumeOuterWrite() {
 
 // Compiles the statement's format; a failure ends the statement at once.
 IoOutcome compileOrEnd(std::optional<std::string_view> format) {
-    if (!format) return kSuccess;
+    if (!format || (current.hasProgram && current.compiledText == *format)) return kSuccess;  // compiled already
     const IoOutcome outcome = runCatchingConditions([&] { compileStatementFormat(*format); });
     if (outcome != kSuccess) {
         finishStatement();

@@ -185,6 +185,11 @@ void advanceRecord(Unit& unit) {
         r.recordStart = 0;
         return;
     }
+    if (r.nextIndex <= r.lastIndex && r.data[r.nextIndex] == kLineFeed) {
+        // A READ that took its record whole stands at its line feed.
+        r.recordStart = ++r.nextIndex;
+        return;
+    }
     for (;;) {
         if (r.lastIndex < r.nextIndex && refillBuffer(unit) == kLineFeed) break;
         const unsigned char* start = r.data.get() + r.nextIndex;
