@@ -30,13 +30,17 @@ constexpr std::int64_t kLargestExponent = 5200 - kWindowSize;
     const std::uint32_t nonblank = form.fieldBits & ~blank;
     const std::uint32_t first = nonblank & (0u - nonblank);
     const std::uint32_t others = nonblank & ~digit;  // the point, and a sign first
-    const std::uint32_t sign = others & ~form.pointBit;
-    const unsigned signByte = window[std::countr_zero(sign | 1u << (kWindowSize - 1))];
-    const bool runsToEnd = ((nonblank + first) & bitsFrom(0, kWindowSize)) == 0;  // or there are none
-    const bool onlyPointAndSign = (others | first) == (form.pointBit | first);
-    const bool point = ((window[form.point] ^ '.') & form.pointByte) == 0;
-    negative = sign != 0 && signByte == '-';
-    return runsToEnd & onlyPointAndSign & point & ((sign == 0) | isSign(signByte));
+    negative = false;
+    if (((nonblank + first) & bitsFrom(0, kWindowSize)) != 0 ||  // the nonblank bytes run to the end, if any
+        (others | first) != (form.pointBit | first) || ((window[form.point] ^ '.') & form.pointByte) != 0) {
+        return false;
+    }
+    if (const std::uint32_t sign = others & ~form.pointBit; sign != 0) {
+        const unsigned signByte = window[std::countr_zero(sign)];
+        if (!isSign(signByte)) return false;
+        negative = signByte == '-';
+    }
+    return true;
 }
 
 // The positions before the field and the field's bytes in the lead: no
