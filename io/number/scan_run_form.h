@@ -44,7 +44,7 @@ inline std::int32_t runReach(const RunForm& run) { return (run.length + 63) / 64
 // When every field of the run is in its form: true, with the values and
 // kinds stored as readFieldsInForm stores them (kNotRead where a value is to
 // be found another way). False, with nothing stored, where a field is not.
-// `forms` are the run's forms; `position`, its start, has at least 32 bytes
+// `forms` are the run's forms; `position`, its start, has at least kWindowSize bytes
 // before it, run.length bytes of the record from it on and runReach(run)
 // bytes in the buffer.
 bool readRunInForm(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
