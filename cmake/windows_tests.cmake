@@ -89,22 +89,29 @@ set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)
 set_target_properties(ketlap_tests PROPERTIES CROSSCOMPILING_EMULATOR ${KETLAP_WINE_RUN})
 add_test(NAME ketlap_tests COMMAND ketlap_tests)
 
-# The shipped example prints the bytes the Linux build prints.
-add_test(NAME shipped_example
-  COMMAND sh -c "'${KETLAP_UNDER_WINE}' data.txt | cmp - '${CMAKE_SOURCE_DIR}/tests/windows/example_totals.txt'"
-  WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/examples)
-
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# The shipped example prints the totals README.md shows, the bytes the Linux
+# build prints, and leaves its files as they were.
+add_test(NAME shipped_example
+  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/check_shipped_example.py
+          ${KETLAP_UNDER_WINE} ${CMAKE_SOURCE_DIR})
+
 add_test(NAME whole_run_fixtures
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/run_fixtures.py ${KETLAP_UNDER_WINE}
           ${CMAKE_SOURCE_DIR}/tests/whole_run/fixtures ${CMAKE_SOURCE_DIR}/tests/windows/known_differences.txt)
 
-set(KETLAP_CONFORMANCE_CASES /work/shared/conformance CACHE PATH "The shared conformance material (run_cases.py, cases/)")
-if(EXISTS ${KETLAP_CONFORMANCE_CASES}/run_cases.py)
+# The shared conformance cases lie beside the source tree (../shared), as the
+# workspace and CI lay them out; a plain clone has none and runs without them.
+get_filename_component(KETLAP_SHARED_CONFORMANCE ${CMAKE_SOURCE_DIR}/../shared/conformance ABSOLUTE)
+set(KETLAP_CONFORMANCE_CASES ${KETLAP_SHARED_CONFORMANCE}
+  CACHE PATH "The shared conformance material (run_cases.py, cases/)")
+option(KETLAP_CONFORMANCE_SAMPLE "Run a sample of the shared conformance cases under Wine" ON)
+if(KETLAP_CONFORMANCE_SAMPLE AND EXISTS ${KETLAP_CONFORMANCE_CASES}/run_cases.py)
   add_test(NAME conformance_sample
     COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/run_windows_sample.py ${KETLAP_UNDER_WINE}
             ${KETLAP_CONFORMANCE_CASES} ${CMAKE_SOURCE_DIR}/tests/windows/known_differences.txt)
   set_tests_properties(conformance_sample PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 1800)
+elseif(KETLAP_CONFORMANCE_SAMPLE)
+  message(STATUS "No conformance cases at ${KETLAP_CONFORMANCE_CASES}: their Windows sample is left out")
 endif()
 set_tests_properties(ketlap_tests shipped_example whole_run_fixtures PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900)
-  set_tests_properties(conformance_sample PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 1800)
