@@ -9,7 +9,7 @@ PROGRAM is ketlap, or a command that runs it (such as ketlap.exe under Wine).
    section "The shipped example" shows: the header text, the "==" line, and
    the format line or title line after it.
 2. `PROGRAM data.txt`, run in examples/ itself, prints the totals line of the
-   README and of the guide (CR LF at its end), nothing on standard error, and
+   README, of the guide and of the manual page (CR LF at its end), nothing on standard error, and
    ends with status 0. It is run once more with standard output closed,
    where the program must not mistake a file of its own for the console.
 3. After each run every file of examples/ holds the bytes it held before, and
@@ -104,6 +104,9 @@ def main():
     totals = readme_blocks[0][0]
     if shown[2] != [totals]:
         problems.append("the guide shows the totals %r, README.md %r" % (shown[2], totals))
+    manual = read(os.path.join(source, "docs", "ketlap.1.in")).decode("utf-8").split("\n")
+    if totals.strip() not in [line.strip() for line in manual]:
+        problems.append("the manual page does not show the totals %r" % totals)
 
     for closed_stdout in (False, True):
         before = snapshot(examples)
