@@ -105,13 +105,12 @@ add_test(NAME whole_run_fixtures
 get_filename_component(KETLAP_SHARED_CONFORMANCE ${CMAKE_SOURCE_DIR}/../shared/conformance ABSOLUTE)
 set(KETLAP_CONFORMANCE_CASES ${KETLAP_SHARED_CONFORMANCE}
   CACHE PATH "The shared conformance material (run_cases.py, cases/)")
-option(KETLAP_CONFORMANCE_SAMPLE "Run a sample of the shared conformance cases under Wine" ON)
-if(KETLAP_CONFORMANCE_SAMPLE AND EXISTS ${KETLAP_CONFORMANCE_CASES}/run_cases.py)
+if(EXISTS ${KETLAP_CONFORMANCE_CASES}/run_cases.py)
   add_test(NAME conformance_sample
     COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tools/run_windows_sample.py ${KETLAP_UNDER_WINE}
             ${KETLAP_CONFORMANCE_CASES} ${CMAKE_SOURCE_DIR}/tests/windows/known_differences.txt)
   set_tests_properties(conformance_sample PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 1800)
-elseif(KETLAP_CONFORMANCE_SAMPLE)
+else()
   message(STATUS "No conformance cases at ${KETLAP_CONFORMANCE_CASES}: their Windows sample is left out")
 endif()
 set_tests_properties(ketlap_tests shipped_example whole_run_fixtures PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900)
