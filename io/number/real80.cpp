@@ -11,7 +11,7 @@ namespace io {
 
 namespace {
 
-using Wide = unsigned __int128;
+using Wide = Unsigned128;
 
 constexpr std::int32_t kProductLowestExponent = 0x3FBF;  // at or below: zero
 constexpr std::int32_t kProductHighestExponent = 0xBFFD;  // above: infinity

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#include "io/number/unsigned128.h"
+
 namespace io {
 
-using Mantissa80 = unsigned __int128;  // only the low 80 bits are used
+using Mantissa80 = Unsigned128;  // only the low 80 bits are used
 
 // Value: mantissa / 2^79 * 2^(exponent - 16383). Zero has exponent 0 and
 // mantissa 0; infinity has exponent 0x7FFF and the top mantissa bit alone.

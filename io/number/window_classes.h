@@ -11,10 +11,11 @@
 #endif
 
 #include "io/number/scan_window.h"
+#include "io/number/unsigned128.h"
 
 namespace io::window {
 
-using Bytes16 = unsigned __int128;  // byte i of the window in bits 8i..8i+7
+using Bytes16 = Unsigned128;  // byte i of the window in bits 8i..8i+7
 
 #define KETLAP_HOT [[gnu::always_inline]] inline
 

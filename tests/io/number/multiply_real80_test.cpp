@@ -12,7 +12,7 @@
 namespace io {
 namespace {
 
-using Wide = unsigned __int128;
+using Wide = Unsigned128;
 
 // The sum of the kept partial products, column by column.
 Wide keptPartialProducts(Mantissa80 a, Mantissa80 b) {
