@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "io/characters.h"  // keywordMatch
+#include "io/errors/fault_place.h"
 #include "io/items_ahead.h"
 #include "io/types.h"
 #include "io/units/units.h"
@@ -45,8 +46,27 @@ std::string_view formatUpToNul(const char* text);
 std::int32_t fixedTextLength(float value, std::int32_t w, std::int32_t d);
 
 // Reports a returned outcome as if the statement had not caught it, with the
-// unit's name, and ends the run.
-[[noreturn]] void reportStatementError(IoOutcome number, StatementKind kind, std::int32_t unit);
+// unit's name, and ends the run. The report tells where the error was met:
+// at `place`, or, when that is empty, where the outcome just returned was met.
+[[noreturn]] void reportStatementError(IoOutcome number, StatementKind kind, std::int32_t unit,
+                                       const FaultPlace& place = {});
+
+// The condition that a statement met last, whether it returned it or not,
+// with the place where it was met.
+struct ReturnedError {
+    IoOutcome number = kSuccess;
+    FaultPlace place;
+};
+const ReturnedError& lastReturnedError();
+
+// For a check of a whole file. The line a unit open for reading stands in,
+// from 1 (the line its next READ begins in); 0 when it is not connected.
+std::int64_t lineOfUnit(std::int32_t unit);
+// How many characters the record it stands in holds before its line end;
+// -1 when that is not known before reading on.
+std::int64_t recordLengthOfUnit(std::int32_t unit);
+// Where the value that the last list-directed READ read last stands.
+FaultPlace placeOfLastValue();
 
 // Forgets any statement in progress (start-up and tests).
 void resetStatements();

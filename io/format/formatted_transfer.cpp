@@ -80,7 +80,14 @@ void skipPending(Transfer& t) {
 void readElement(ItemKind kind, void* address, std::int32_t size) {
     if (!nextDescriptor(true, classOf(kind))) raisePairingError(kind);
     skipPending(transfer);
-    checkPairing(transfer.edit.current.kind, kind, true);
+    try {
+        checkPairing(transfer.edit.current.kind, kind, true);
+    } catch (IoCondition& condition) {
+        // The descriptor that does not fit the item is named in the format text.
+        const FormatProgram& program = *transfer.program;
+        condition.place = placeInFormat(program, program.steps[static_cast<std::size_t>(transfer.edit.nextStep - 1)]);
+        throw;
+    }
     readField(transfer, transfer.edit.current, kind, address, size);  // counts what it takes
 }
 
