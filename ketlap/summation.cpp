@@ -53,8 +53,10 @@ void readClassTable() {
             // A pair beyond the table's capacity is read but never stored.
             std::int32_t identifier = 0;
             std::int32_t classCode = 0;
+            io::FaultPlace place;
+            place.line = io::lineOfUnit(kClassUnit);  // where the pair begins
             if (readPair(identifier, classCode)) {
-                io::reportStatementError(io::err::ClassTableFull, io::StatementKind::Read, kClassUnit);
+                io::reportStatementError(io::err::ClassTableFull, io::StatementKind::Read, kClassUnit, place);
             }
             break;
         }

@@ -42,7 +42,7 @@ TEST(ClassTableCapacity, IncompleteExtraPairIsNotAnError) {
 TEST(ClassTableCapacity, ACompleteExtraPairIsReported) {
     testsupport::RunResult run = runWithTable(classTable(50001, ""));
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "\r\nrun-time error F6505: READ(kavlot.txt)\r\n- class table holds more than 50000 pairs\r\n");
+    EXPECT_EQ(run.err, "\r\nrun-time error F6505: READ(kavlot.txt)\r\n- class table holds more than 50000 pairs in line 50004\r\n");
     EXPECT_EQ(run.status, 1);
 }
 
@@ -50,7 +50,8 @@ TEST(ClassTableCapacity, AValueBeyondSixteenMebibytesIsRefused) {
     const std::string longValue = "1" + std::string(17u << 20, '0') + " 1\r\n";
     testsupport::RunResult run = runWithTable("header\r\n==\r\ntitle\r\n" + longValue);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "\r\nrun-time error F6700: READ(kavlot.txt)\r\n- not enough memory\r\n");
+    EXPECT_EQ(run.err, "\r\nrun-time error F6700: READ(kavlot.txt)\r\n- not enough memory \"1" + std::string(63, '0') +
+                           "\"... in line 4, columns 1-16777216\r\n");
     EXPECT_EQ(run.status, 1);
 }
 
