@@ -2,14 +2,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace general {
 
 // Reads the unit's lines up to and including the first one that begins
 // "==", then the next line into the first 60 characters of `text` (the rest
 // of the caller's buffer is left as it was). A file without such a line
-// stops the program with a message.
+// stops the program with a message, and, on a terminal, a line on standard
+// error that names the file.
 void HEAD_I(const std::int32_t& unit, char* text);
+
+// HEAD_I without its stop: false, with nothing read into `text`, when the
+// file ends before a line that begins "==".
+bool readPastHeader(const std::int32_t& unit, char* text);
+
+// The line on standard error that names a file without a header end.
+std::string missingHeaderLine(std::string_view fileName);
 
 inline constexpr int kHeaderLineLength = 60;
 

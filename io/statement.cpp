@@ -260,6 +260,11 @@ void reportStatementError(IoOutcome number, StatementKind kind, std::int32_t uni
 
 const ReturnedError& lastReturnedError() { return lastReturned; }
 
+std::string nameOfUnit(std::int32_t unit) {
+    const Unit* u = findUnit(unit, Direction::Reading);
+    return u == nullptr ? std::string() : u->name;
+}
+
 std::int64_t lineOfUnit(std::int32_t unit) {
     const Unit* u = findUnit(unit, Direction::Reading);
     return u == nullptr ? 0 : u->record.recordsPassed + 1;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "io/characters.h"  // keywordMatch
@@ -58,6 +59,9 @@ struct ReturnedError {
     FaultPlace place;
 };
 const ReturnedError& lastReturnedError();
+
+// The name a unit was connected with; empty when it is not connected.
+std::string nameOfUnit(std::int32_t unit);
 
 // For a check of a whole file. The line a unit open for reading stands in,
 // from 1 (the line its next READ begins in); 0 when it is not connected.

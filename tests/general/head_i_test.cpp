@@ -1,4 +1,5 @@
 #include "general/head_i.h"
+#include "platform/test_seams.h"
 
 #include <cstring>
 
@@ -58,7 +59,26 @@ TEST_F(HeadI, TheNextReadStartsAfterTheReturnedLine) {
 TEST_F(HeadI, AFileWithoutHeaderEndStopsTheRun) {
     open("no header\r\nend line\r\n");
     char buffer[65] = {};
-    EXPECT_EXIT(general::HEAD_I(3, buffer), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(
+        {
+            platform::setStandardHandleTypeForTest(2, platform::HandleType::Pipe);
+            general::HEAD_I(3, buffer);
+        },
+        testing::ExitedWithCode(1), "^$");
+}
+
+TEST_F(HeadI, AFileWithoutHeaderEndIsNamedOnATerminal) {
+    open("no header\r\nend line\r\n");
+    char buffer[65] = {};
+    // Standard output has the message alone; standard error, when it is a
+    // terminal, names the file.
+    EXPECT_EXIT(
+        {
+            platform::setStandardHandleTypeForTest(2, platform::HandleType::CharacterDevice);
+            general::HEAD_I(3, buffer);
+        },
+        testing::ExitedWithCode(1),
+                "^ketlap: .*f\\.txt: no line beginning \"==\" ends its header\r\n$");
 }
 
 TEST_F(HeadI, AHeaderEndAsTheLastLineIsAnEndOfFileError) {
