@@ -144,12 +144,18 @@ void placeInUnit(IoCondition& condition) {
     place.line = condition.endOfFile ? passed : passed + 1;
 }
 
-// Reports a condition that nothing catches, with the statement's unit name.
-void reportCondition(const IoCondition& condition) {
+// The unit name that a report of the statement's condition shows: the
+// name being opened, or the name of the statement's unit.
+const std::string& reportedUnitName() {
     std::string& name = fileNameBuffer();
     Unit* unit = statementUnit();
     if (current.kind != StatementKind::Open && unit != nullptr) name = unit->name;
-    reportRunTimeError(condition.number, 'F', current.kind, name,
+    return name;
+}
+
+// Reports a condition that nothing catches, with the statement's unit name.
+void reportCondition(const IoCondition& condition) {
+    reportRunTimeError(condition.number, 'F', current.kind, reportedUnitName(),
                        describeFault(errorMessage(condition.number), condition.place));
 }
 
@@ -173,7 +179,7 @@ IoOutcome applyOutcomeRule(IoCondition& condition) {
     itemsAhead.end = 0;
     bool returned = current.catches.err || (condition.endOfFile && current.catches.end);
     if (!returned) reportCondition(condition);
-    lastReturned = {condition.number, std::move(condition.place)};
+    lastReturned = {condition.number, std::move(condition.place), reportedUnitName()};
     skipRecordAfterCaughtError(condition);
     current.endedWith = condition.endOfFile ? kEndOfFile : condition.number;
     return current.endedWith;
@@ -260,6 +266,14 @@ void reportStatementError(IoOutcome number, StatementKind kind, std::int32_t uni
 
 const ReturnedError& lastReturnedError() { return lastReturned; }
 
+std::string messageOfReturnedError() {
+    FaultPlace place = lastReturned.place;
+    place.line = 0;
+    place.firstColumn = 0;
+    place.lastColumn = 0;
+    return describeFault(errorMessage(lastReturned.number), place);
+}
+
 std::string nameOfUnit(std::int32_t unit) {
     const Unit* u = findUnit(unit, Direction::Reading);
     return u == nullptr ? std::string() : u->name;
@@ -273,6 +287,16 @@ std::int64_t lineOfUnit(std::int32_t unit) {
 std::int64_t recordLengthOfUnit(std::int32_t unit) {
     const Unit* u = findUnit(unit, Direction::Reading);
     return u == nullptr ? -1 : charactersBeforeRecordEnd(*u);
+}
+
+std::int64_t recordLengthOfFormat(std::string_view format, std::span<const ItemKind> items) {
+    FormatProgram program;
+    std::int64_t length = -1;
+    const std::int32_t failed = errorOfAction(StatementKind::Read, [&] {
+        compileFormat(format, program);
+        length = lengthReadBy(program, items);
+    });
+    return failed == 0 ? length : -1;
 }
 
 FaultPlace placeOfLastValue() { return placeOfListValue(); }

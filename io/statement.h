@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,8 +58,12 @@ std::int32_t fixedTextLength(float value, std::int32_t w, std::int32_t d);
 struct ReturnedError {
     IoOutcome number = kSuccess;
     FaultPlace place;
+    std::string unitName;  // as its report shows it
 };
 const ReturnedError& lastReturnedError();
+// Its message with what its place tells, but for the line and columns (for
+// a finding that names those itself).
+std::string messageOfReturnedError();
 
 // The name a unit was connected with; empty when it is not connected.
 std::string nameOfUnit(std::int32_t unit);
@@ -69,6 +74,10 @@ std::int64_t lineOfUnit(std::int32_t unit);
 // How many characters the record it stands in holds before its line end;
 // -1 when that is not known before reading on.
 std::int64_t recordLengthOfUnit(std::int32_t unit);
+// How many characters a record holds that a formatted READ of `items` reads
+// whole with `format`; -1 when the READ reads more than one record, or the
+// format has a fault or too few descriptors.
+std::int64_t recordLengthOfFormat(std::string_view format, std::span<const ItemKind> items);
 // Where the value that the last list-directed READ read last stands.
 FaultPlace placeOfLastValue();
 

@@ -38,14 +38,25 @@ Option optionOf(const ArgumentList& list) {
     const std::string& first = list.arguments[1];
     if (first == "--help") return Option::Help;
     if (first == "--version") return Option::Version;
+    if (first == "--check") return Option::Check;
     return Option::None;
+}
+
+ArgumentList withoutOption(const ArgumentList& list) {
+    ArgumentList rest;
+    for (std::size_t i = 0; i < list.arguments.size(); ++i) {
+        if (i != 1) rest.arguments.push_back(list.arguments[i]);
+    }
+    for (const std::string& argument : rest.arguments) rest.vector.push_back(argument.c_str());
+    rest.vector.push_back(nullptr);
+    return rest;
 }
 
 std::string_view answerText(Option option) {
     switch (option) {
     case Option::Help: return kHelpText;
     case Option::Version: return kVersionText;
-    case Option::None: break;
+    case Option::Check: case Option::None: break;
     }
     return {};
 }
