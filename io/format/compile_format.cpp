@@ -316,7 +316,8 @@ void compileFormat(std::string_view text, FormatProgram& program) {
 FaultPlace placeInFormat(const FormatProgram& program, const FormatStep& step) {
     std::string_view text = program.text;
     const std::size_t position = step.textPosition;
-    while (text.size() > position + 1 && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+    const std::size_t kept = position < text.size() ? position + 1 : 0;  // the fault's character stays
+    while (text.size() > kept && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
     FaultPlace place;
     place.hasText = true;
     place.text.assign(text.data(), text.size());
