@@ -155,7 +155,7 @@ void checkDataFile() {
         if (totalsOf(classIndex, dataRecord.identifier).empty()) ++tally.noClass;
     }
     addFinding(file, 0, 0,
-               std::to_string(tally.records) + " records read, " + std::to_string(tally.failed) + " failed, " +
+               std::to_string(tally.records) + (tally.records == 1 ? " record read, " : " records read, ") + std::to_string(tally.failed) + " failed, " +
                    std::to_string(tally.otherLength) + " of another length, " + std::to_string(tally.noClass) +
                    " with an identifier in no class");
 }
