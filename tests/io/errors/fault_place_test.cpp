@@ -1,6 +1,8 @@
 #include "io/errors/fault_place.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -30,53 +32,42 @@ TEST(FaultPlace, WithoutBlanks) {
     EXPECT_EQ(io::withoutBlanks("\t1 2\t"), "\t1 2\t");  // only blanks go
 }
 
+// A field's place: its line and columns, the text read there.
+io::FaultPlace fieldPlace(std::int64_t line, std::int64_t first, std::int64_t last, std::string text) {
+    io::FaultPlace p;
+    p.line = line;
+    p.firstColumn = first;
+    p.lastColumn = last;
+    p.hasText = true;
+    p.text = std::move(text);
+    return p;
+}
+
 TEST(FaultPlace, DescribeTellsWhatThePlaceKnows) {
-    const auto place = [](auto&& fill) {
-        io::FaultPlace p;
-        fill(p);
-        return p;
-    };
+    io::FaultPlace inLine;
+    inLine.line = 7;
+    io::FaultPlace afterLine = inLine;
+    afterLine.afterLine = true;
+    io::FaultPlace inFormat;
+    inFormat.hasText = true;
+    inFormat.text = "(I8,19F10.)";
+    inFormat.formatPosition = 11;
+    io::FaultPlace failedRead = io::placeOfReason("input/output error");
+    failedRead.line = 1;
+    failedRead.firstColumn = 1;
     struct Case {
         io::FaultPlace place;
         std::string described;
     };
     const Case cases[] = {
         {{}, "msg"},
-        {place([](io::FaultPlace& p) {
-             p.line = 73515;
-             p.firstColumn = 189;
-             p.lastColumn = 198;
-             p.hasText = true;
-             p.text = "1O.25";
-         }),
-         "msg \"1O.25\" in line 73515, columns 189-198"},
-        {place([](io::FaultPlace& p) {
-             p.line = 5;
-             p.firstColumn = 3;
-             p.lastColumn = 3;
-             p.hasText = true;
-             p.text = "x";
-         }),
-         "msg \"x\" in line 5, column 3"},
-        {place([](io::FaultPlace& p) { p.line = 7; }), "msg in line 7"},
-        {place([](io::FaultPlace& p) {
-             p.line = 2;
-             p.afterLine = true;
-         }),
-         "msg after line 2"},
-        {place([](io::FaultPlace& p) {
-             p.hasText = true;
-             p.text = "(I8,19F10.)";
-             p.formatPosition = 11;
-         }),
-         "msg at position 11 of \"(I8,19F10.)\""},
+        {fieldPlace(73515, 189, 198, "1O.25"), "msg \"1O.25\" in line 73515, columns 189-198"},
+        {fieldPlace(5, 3, 3, "x"), "msg \"x\" in line 5, column 3"},
+        {inLine, "msg in line 7"},
+        {afterLine, "msg after line 7"},
+        {inFormat, "msg at position 11 of \"(I8,19F10.)\""},
         {io::placeOfReason("permission denied"), "msg: permission denied"},
-        {place([](io::FaultPlace& p) {
-             p.line = 1;
-             p.firstColumn = 1;
-             p.reason = "input/output error";
-         }),
-         "msg in line 1, column 1: input/output error"},
+        {failedRead, "msg in line 1, column 1: input/output error"},
     };
     for (const Case& c : cases) EXPECT_EQ(io::describeFault("msg", c.place), c.described);
 }
