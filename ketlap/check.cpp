@@ -134,6 +134,15 @@ void checkRecordLength(const std::string& file, std::int64_t line, std::int64_t 
                    std::to_string(expected) + ": its fields may have shifted");
 }
 
+// A Ctrl-Z in a numeric field ends the data there, in a normal run as well:
+// the records after it are never read.
+void warnOfEndInField(const std::string& file) {
+    const io::FaultPlace& place = io::lastReturnedError().place;
+    if (place.firstColumn == 0) return;
+    addFinding(file, place.line, place.firstColumn,
+               "warning: a Ctrl-Z in a numeric field ends the data here; what follows is not read");
+}
+
 void checkDataFile() {
     const std::string file = io::nameOfUnit(kDataUnit);
     const std::int64_t formatLine = io::lineOfUnit(kDataUnit) - 1;
@@ -143,7 +152,10 @@ void checkDataFile() {
         const std::int64_t line = io::lineOfUnit(kDataUnit);
         const std::int64_t length = io::recordLengthOfUnit(kDataUnit);
         const io::IoOutcome outcome = readDataRecord(format, dataRecord, classIndex, io::catchAll);
-        if (outcome == io::kEndOfFile) break;
+        if (outcome == io::kEndOfFile) {
+            warnOfEndInField(file);
+            break;
+        }
         ++tally.records;
         checkRecordLength(file, line, length, expected);
         if (outcome != io::kSuccess) {

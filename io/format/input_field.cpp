@@ -369,7 +369,8 @@ void readField(Transfer& transfer, const Descriptor& descriptor, ItemKind kind, 
     try {
         readFieldOf(unit, state, descriptor, kind, address, size);
     } catch (IoCondition& condition) {
-        if (!condition.endOfFile) {
+        // The end of the file met inside a field is a Ctrl-Z taken in it.
+        if (!condition.endOfFile || state.recordCharCount >= first) {
             FaultPlace place = placeOfField(unit, state, first);
             place.reason = std::move(condition.place.reason);  // a failed read's
             condition.place = std::move(place);

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "format_ending_in_dollar", "help_option", "file_named_help", "check_clean",
                     "check_one_bad_record", "check_many_bad_records", "check_shifted_records",
                     "check_codes_in_no_class", "check_bad_class_table_values", "check_format_fault",
-                    "check_data_file_cannot_be_opened", "check_asks_for_the_file_name"),
+                    "check_data_file_cannot_be_opened", "check_asks_for_the_file_name", "check_ctrl_z_ends_the_data"),
     [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
