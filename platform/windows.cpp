@@ -89,6 +89,10 @@ Failure failureOf(DWORD error) {
     return Failure::Other;
 }
 
+// A read refused as access denied is a handle not opened for reading, as
+// POSIX says with EBADF: the read error's message says as much.
+void noteReadFailure(DWORD error) { failureOf(error == ERROR_ACCESS_DENIED ? ERROR_INVALID_HANDLE : error); }
+
 std::wstring wideName(const std::string& name) {
     if (name.empty()) return {};
     const int size = static_cast<int>(name.size());
@@ -245,7 +249,7 @@ std::int64_t readBytes(int handle, void* buffer, std::size_t count) {
     // The writer of a pipe has closed it or disconnected: that is its end.
     const DWORD error = GetLastError();
     if (error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_HANDLE_EOF) return 0;
-    failureOf(error);
+    noteReadFailure(error);
     return -1;
 }
 
@@ -263,7 +267,7 @@ std::int64_t readBytesAt(int handle, void* buffer, std::size_t count, std::int64
     if (!read) {
         const DWORD error = GetLastError();
         result = error == ERROR_HANDLE_EOF ? 0 : -1;
-        if (result < 0) failureOf(error);
+        if (result < 0) noteReadFailure(error);
     }
     // A read at an offset moves the position of a synchronous handle: put it back.
     SetFilePointerEx(system, here, nullptr, FILE_BEGIN);
