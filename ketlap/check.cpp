@@ -40,7 +40,9 @@ std::string pending;
 constexpr std::size_t kFlushSize = 1 << 16;
 
 void flushFindings() {
-    platform::writeBytes(1, pending.data(), pending.size());
+    const platform::WriteResult result = platform::writeBytes(1, pending.data(), pending.size());
+    // Findings that cannot be written leave the check failed: no one saw them.
+    if (result.failure != platform::Failure::None || result.written != pending.size()) tally.anyError = true;
     pending.clear();
 }
 
@@ -64,7 +66,8 @@ void addReturnedError(std::int64_t formatLine) {
     const io::ReturnedError& error = io::lastReturnedError();
     const io::FaultPlace& place = error.place;
     const bool inFormat = place.formatPosition > 0;
-    addFinding(error.unitName.empty() ? "ketlap" : error.unitName, inFormat ? formatLine : place.line, inFormat ? place.formatPosition : place.firstColumn,
+    const std::string_view file = error.unitName.empty() ? "ketlap" : error.unitName;  // no name was given
+    addFinding(file, inFormat ? formatLine : place.line, inFormat ? place.formatPosition : place.firstColumn,
                errorWords(error.number) + io::messageOfReturnedError());
     tally.anyError = true;
 }
