@@ -289,6 +289,16 @@ std::int64_t recordLengthOfUnit(std::int32_t unit) {
     return u == nullptr ? -1 : charactersBeforeRecordEnd(*u);
 }
 
+std::int64_t offsetOfUnit(std::int32_t unit) {
+    const Unit* u = findUnit(unit, Direction::Reading);
+    return u == nullptr ? -1 : readPosition(*u);
+}
+
+std::int64_t recordLengthFrom(std::int32_t unit, std::int64_t start) {
+    const Unit* u = findUnit(unit, Direction::Reading);
+    return u == nullptr ? -1 : charactersOfRecordPassed(*u, start);
+}
+
 std::int64_t recordLengthOfFormat(std::string_view format, std::span<const ItemKind> items) {
     FormatProgram program;
     std::int64_t length = -1;

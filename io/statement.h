@@ -74,6 +74,11 @@ std::int64_t lineOfUnit(std::int32_t unit);
 // How many characters the record it stands in holds before its line end;
 // -1 when that is not known before reading on.
 std::int64_t recordLengthOfUnit(std::int32_t unit);
+// Where it stands in its file, as a byte offset; and, once it has moved past
+// the record that began at `start`, the characters of that record before
+// its line end (-1 when not known).
+std::int64_t offsetOfUnit(std::int32_t unit);
+std::int64_t recordLengthFrom(std::int32_t unit, std::int64_t start);
 // How many characters a record holds that a formatted READ of `items` reads
 // whole with `format`; -1 when the READ reads more than one record, or the
 // format has a fault or too few descriptors.

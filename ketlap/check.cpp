@@ -66,7 +66,7 @@ void addReturnedError(std::int64_t formatLine) {
     const io::ReturnedError& error = io::lastReturnedError();
     const io::FaultPlace& place = error.place;
     const bool inFormat = place.formatPosition > 0;
-    const std::string_view file = error.unitName.empty() ? "ketlap" : error.unitName;  // no name was given
+    const std::string_view file = error.unitName.empty() ? std::string_view("ketlap") : error.unitName;  // no name
     addFinding(file, inFormat ? formatLine : place.line, inFormat ? place.formatPosition : place.firstColumn,
                errorWords(error.number) + io::messageOfReturnedError());
     tally.anyError = true;
@@ -153,13 +153,17 @@ void checkDataFile() {
     const std::int64_t expected = io::recordLengthOfFormat(*format, kDataItems);
     for (;;) {
         const std::int64_t line = io::lineOfUnit(kDataUnit);
-        const std::int64_t length = io::recordLengthOfUnit(kDataUnit);
+        const std::int64_t start = io::offsetOfUnit(kDataUnit);
+        // Measured before the READ where the record is in view; else (a pipe)
+        // from where the READ took the unit.
+        std::int64_t length = io::recordLengthOfUnit(kDataUnit);
         const io::IoOutcome outcome = readDataRecord(format, dataRecord, classIndex, io::catchAll);
         if (outcome == io::kEndOfFile) {
             warnOfEndInField(file);
             break;
         }
         ++tally.records;
+        if (length < 0) length = io::recordLengthFrom(kDataUnit, start);
         checkRecordLength(file, line, length, expected);
         if (outcome != io::kSuccess) {
             ++tally.failed;

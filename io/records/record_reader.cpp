@@ -215,6 +215,14 @@ std::int64_t charactersBeforeRecordEnd(const Unit& unit) {
     }
 }
 
+std::int64_t charactersOfRecordPassed(const Unit& unit, std::int64_t start) {
+    const std::int64_t passed = readPosition(unit) - start;  // through its line feed
+    if (passed <= 0) return -1;
+    const std::string end = bytesBefore(unit, std::min<std::int64_t>(passed, 2), 2);
+    if (end.empty() || end.back() != kLineFeed) return -1;
+    return passed - (end == "\r\n" ? 2 : 1);
+}
+
 void advanceRecord(Unit& unit) {
     if (unit.nonAdvancing) return;
     unit.outputPending = false;

@@ -126,6 +126,26 @@ TEST(RecordReader, LooksAtTheRecordAheadAndTheFieldBehind) {
     EXPECT_EQ(io::bytesBefore(f.unit, 10, 4), "    ");
 }
 
+// A record's length measured once the unit has moved past it, also where its
+// line end was split between two loads of a small buffer, for a file that can
+// be read again and for one that cannot (read as a pipe would be).
+TEST(RecordReader, LengthOfTheRecordPassed) {
+    const std::string bytes = "abc\r\nlonger record\nx\r\n\n";
+    const std::int64_t lengths[] = {3, 13, 1, 0};
+    for (const bool seekable : {true, false}) {
+        for (const int bufferSize : {1024, 4, 5}) {
+            FileUnit f(bytes, bufferSize);
+            f.unit.seekable = seekable;
+            for (const std::int64_t length : lengths) {
+                const std::int64_t start = io::readPosition(f.unit);
+                io::advanceRecord(f.unit);
+                EXPECT_EQ(io::charactersOfRecordPassed(f.unit, start), length)
+                    << "seekable " << seekable << ", buffer " << bufferSize;
+            }
+        }
+    }
+}
+
 TEST(RecordReader, EndOfFileIsMetOnlyByTheNextLoadAndMarksTheUnit) {
     FileUnit f("a", 1024);
     EXPECT_EQ(io::nextChar(f.unit), 'a');
