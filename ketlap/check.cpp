@@ -10,6 +10,7 @@
 
 #include "general/head_i.h"
 #include "io/errors/error_numbers.h"
+#include "io/errors/run_time_error.h"
 #include "io/errors/termination.h"
 #include "io/statement.h"
 #include "ketlap/class_index.h"
@@ -117,7 +118,7 @@ void checkClassTable() {
         }
         if (k == kClassTableCapacity) {
             addFinding(io::nameOfUnit(kClassUnit), line, 0,
-                       errorWords(io::err::ClassTableFull) + "class table holds more than 50000 pairs");
+                       errorWords(io::err::ClassTableFull) + std::string(io::errorMessage(io::err::ClassTableFull)));
             tally.anyError = true;
             break;
         }
@@ -173,10 +174,11 @@ void checkDataFile() {
         }
         if (totalsOf(classIndex, dataRecord.identifier).empty()) ++tally.noClass;
     }
+    const std::string read =
+        std::to_string(tally.records) + (tally.records == 1 ? " record read, " : " records read, ");
     addFinding(file, 0, 0,
-               std::to_string(tally.records) + (tally.records == 1 ? " record read, " : " records read, ") + std::to_string(tally.failed) + " failed, " +
-                   std::to_string(tally.otherLength) + " of another length, " + std::to_string(tally.noClass) +
-                   " with an identifier in no class");
+               read + std::to_string(tally.failed) + " failed, " + std::to_string(tally.otherLength) +
+                   " of another length, " + std::to_string(tally.noClass) + " with an identifier in no class");
 }
 
 }  // namespace
@@ -189,8 +191,7 @@ void runCheck() {
     requireHeader(kClassUnit, titleText);
     checkClassTable();
     io::closeUnit(kClassUnit, std::nullopt, io::catchNone);
-    buildClassIndex(classIndex, {classTable.identifiers + 1, static_cast<std::size_t>(classTable.count)},
-                    {classTable.classCodes + 1, static_cast<std::size_t>(classTable.count)});
+    indexClassTable(classIndex, classTable);
     requireHeader(kDataUnit, recordFormatText);
     checkDataFile();
     io::closeUnit(kDataUnit, std::nullopt, io::catchNone);

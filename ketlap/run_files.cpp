@@ -3,6 +3,11 @@
 
 namespace ketlap {
 
+void indexClassTable(ClassIndex& index, const ClassTable& table) {
+    const auto count = static_cast<std::size_t>(table.count);
+    buildClassIndex(index, {table.identifiers + 1, count}, {table.classCodes + 1, count});
+}
+
 io::IoOutcome openRunFiles(io::CatchSet catches) {
     if (const io::IoOutcome o = io::openUnit(kDataUnit, {.file = " ", .status = "OLD"}, catches)) return o;
     return io::openUnit(kClassUnit, {.file = "kavlot.txt", .status = "OLD"}, catches);

@@ -36,6 +36,9 @@ inline constexpr auto kDataItems = [] {
     return kinds;
 }();
 
+// Builds the index of the table's entries 1..count.
+void indexClassTable(ClassIndex& index, const ClassTable& table);
+
 // OPEN of the data file (the name a blank name takes) and of the class table:
 // the first outcome that is not success.
 io::IoOutcome openRunFiles(io::CatchSet catches);

@@ -83,8 +83,7 @@ void runSummation() {
     general::HEAD_I(kClassUnit, titleText);
     readClassTable();
     io::closeUnit(kClassUnit, std::nullopt, io::catchNone);
-    buildClassIndex(classIndex, {classTable.identifiers + 1, static_cast<std::size_t>(classTable.count)},
-                    {classTable.classCodes + 1, static_cast<std::size_t>(classTable.count)});
+    indexClassTable(classIndex, classTable);
 
     general::HEAD_I(kDataUnit, recordFormatText);
     const std::optional<std::string_view> format = std::string_view(recordFormatText, kFormatBufferLength);

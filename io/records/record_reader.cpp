@@ -193,9 +193,8 @@ std::string bytesBefore(const Unit& unit, std::int64_t count, std::size_t limit)
 
 std::int64_t charactersBeforeRecordEnd(const Unit& unit) {
     const std::span<const unsigned char> loaded = loadedBytes(unit);
-    const void* lf = std::memchr(loaded.data(), kLineFeed, loaded.size());
-    const std::size_t before = lf == nullptr ? loaded.size()
-                                             : static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - loaded.data());
+    const auto* lf = static_cast<const unsigned char*>(std::memchr(loaded.data(), kLineFeed, loaded.size()));
+    const std::size_t before = lf == nullptr ? loaded.size() : static_cast<std::size_t>(lf - loaded.data());
     if (const void* cr = std::memchr(loaded.data(), kCarriageReturn, before)) {
         return static_cast<const unsigned char*>(cr) - loaded.data();
     }
