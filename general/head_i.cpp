@@ -1,5 +1,7 @@
 #include "general/head_i.h"
 
+#include <string>
+
 #include "general/text_compare.h"
 #include "io/console/stop.h"
 #include "io/errors/error_numbers.h"
@@ -42,13 +44,6 @@ bool readPastHeader(const std::int32_t& unit, char* text) {
     return true;
 }
 
-std::string missingHeaderLine(std::string_view fileName) {
-    std::string line = "ketlap: ";
-    line += fileName;
-    line += ": no line beginning \"==\" ends its header\r\n";
-    return line;
-}
-
 void HEAD_I(const std::int32_t& unit, char* text) {
     if (readPastHeader(unit, text)) return;
     // The run failed, so the message is followed by exit status 1, not the
@@ -57,7 +52,7 @@ void HEAD_I(const std::int32_t& unit, char* text) {
     // a script that keeps standard error finds it empty, as it always was.
     io::writeStopMessage(kMissingHeader);
     if (platform::standardHandleType(2) == platform::HandleType::CharacterDevice) {
-        const std::string line = missingHeaderLine(io::nameOfUnit(unit));
+        const std::string line = "ketlap: " + io::nameOfUnit(unit) + ": " + std::string(kNoHeaderEnd) + "\r\n";
         platform::writeBytes(2, line.data(), line.size());
     }
     io::endRun(1);

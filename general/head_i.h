@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace general {
@@ -18,8 +17,8 @@ void HEAD_I(const std::int32_t& unit, char* text);
 // file ends before a line that begins "==".
 bool readPastHeader(const std::int32_t& unit, char* text);
 
-// The line on standard error that names a file without a header end.
-std::string missingHeaderLine(std::string_view fileName);
+// What is wrong with a file without a header end, after its name.
+inline constexpr std::string_view kNoHeaderEnd = "no line beginning \"==\" ends its header";
 
 inline constexpr int kHeaderLineLength = 60;
 

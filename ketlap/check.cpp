@@ -81,7 +81,7 @@ void addReturnedError(std::int64_t formatLine) {
 // A file without a header end cannot be checked further.
 void requireHeader(std::int32_t unit, char* text) {
     if (general::readPastHeader(unit, text)) return;
-    addFinding(io::nameOfUnit(unit), 0, 0, "error: no line beginning \"==\" ends its header");
+    addFinding(io::nameOfUnit(unit), 0, 0, "error: " + std::string(general::kNoHeaderEnd));
     tally.anyError = true;
     endCheck();
 }

@@ -86,8 +86,7 @@ void scanValue(Unit& unit, std::int32_t itemBytes) {
     list.valueEndedRecord = false;
     list.scanMode = ScanMode::Plain;
     list.commaPosition = -1;
-    bool begun = false;  // a character of the value has been taken
-    list.valueLine = 0;
+    list.valueLine = 0;  // until a character of the value is taken
     for (;;) {
         int c = nextChar(unit);
         if (isRecordEnd(c)) {
@@ -107,8 +106,7 @@ void scanValue(Unit& unit, std::int32_t itemBytes) {
             return;
         }
         ++list.column;
-        if (!begun && !isBlank(c) && c != ',' && c != '/') {
-            begun = true;
+        if (list.valueLine == 0 && !isBlank(c) && c != ',' && c != '/') {
             list.valueLine = unit.record.recordsPassed + 1;
             list.valueColumn = list.column;
         }
