@@ -9,6 +9,7 @@
 
 #include "io/characters.h"
 #include "io/errors/error_numbers.h"
+#include "io/errors/fault_place.h"
 #include "io/errors/run_time_error.h"
 #include "io/errors/termination.h"
 #include "io/format/fixed_output.h"
@@ -37,8 +38,7 @@ struct Statement {
     bool advance = true;
     IoOutcome endedWith = kSuccess;  // the outcome that ended the statement early
     Unit* unit = nullptr;
-    FormatProgram program;
-    std::string compiledText;  // the text `program` was compiled from
+    FormatProgram program;  // compiled from program.text
     bool hasProgram = false;
     std::size_t firstItem = 0;  // this WRITE's first entry in `collected`
     std::size_t firstByte = 0;  // and its first byte in `collection`
@@ -87,10 +87,9 @@ IoOutcome checkBegin(std::int32_t unit, bool isRead, std::optional<std::string_v
 
 // Compiling has no effect but its program: an identical text reuses it.
 void compileStatementFormat(std::string_view format) {
-    if (!current.hasProgram || current.compiledText != format) {
+    if (!current.hasProgram || current.program.text != format) {
         current.hasProgram = false;
         compileFormat(format, current.program);
-        current.compiledText.assign(format.data(), format.size());
         current.hasProgram = true;
     }
 }
@@ -123,21 +122,49 @@ void skipRecordAfterCaughtError(const IoCondition& condition) {
     }
 }
 
+// The unit of the statement, also when it failed before it executed.
+Unit* statementUnit() {
+    if (current.unit != nullptr || (current.kind != StatementKind::Read && current.kind != StatementKind::Write)) {
+        return current.unit;
+    }
+    return findUnit(current.designator, current.isWrite ? Direction::Writing : Direction::Reading);
+}
+
+// A READ's condition that its raiser did not place is placed at the line the
+// unit stands in: the end of the file after its last line.
+void placeInUnit(IoCondition& condition) {
+    FaultPlace& place = condition.place;
+    const Unit* unit = current.unit;
+    if (place.line > 0 || place.formatPosition > 0 || current.kind != StatementKind::Read || unit == nullptr ||
+        unit->kind == RecordKind::Internal) {
+        return;
+    }
+    const std::int64_t passed = unit->record.recordsPassed;
+    place.afterLine = condition.endOfFile;
+    place.line = condition.endOfFile ? passed : passed + 1;
+}
+
+// The unit name that a report of the statement's condition shows: the
+// name being opened, or the name of the statement's unit.
+const std::string& reportedUnitName() {
+    std::string& name = fileNameBuffer();
+    Unit* unit = statementUnit();
+    if (current.kind != StatementKind::Open && unit != nullptr) name = unit->name;
+    return name;
+}
+
 // Reports a condition that nothing catches, with the statement's unit name.
 void reportCondition(const IoCondition& condition) {
-    std::string& name = fileNameBuffer();
-    Unit* unit = current.unit;
-    if (unit == nullptr && (current.kind == StatementKind::Read || current.kind == StatementKind::Write)) {
-        // A statement that failed before it executed names its unit too.
-        unit = findUnit(current.designator, current.isWrite ? Direction::Writing : Direction::Reading);
-    }
-    if (current.kind != StatementKind::Open && unit != nullptr) name = unit->name;
-    reportRunTimeError(condition.number, 'F', current.kind, name, errorMessage(condition.number));
+    reportRunTimeError(condition.number, 'F', current.kind, reportedUnitName(),
+                       describeFault(errorMessage(condition.number), condition.place));
 }
+
+ReturnedError lastReturned;
 
 // The outcome rule: return the condition when the statement catches it,
 // report it otherwise.
-IoOutcome applyOutcomeRule(const IoCondition& condition) {
+IoOutcome applyOutcomeRule(IoCondition& condition) {
+    placeInUnit(condition);
     if (current.unit != nullptr && current.unit->kind == RecordKind::Console) {
         // A console end of file does not last; when one record serves both
         // directions, what is left of the typed line goes too.
@@ -152,6 +179,7 @@ IoOutcome applyOutcomeRule(const IoCondition& condition) {
     itemsAhead.end = 0;
     bool returned = current.catches.err || (condition.endOfFile && current.catches.end);
     if (!returned) reportCondition(condition);
+    lastReturned = {condition.number, std::move(condition.place), reportedUnitName()};
     skipRecordAfterCaughtError(condition);
     current.endedWith = condition.endOfFile ? kEndOfFile : condition.number;
     return current.endedWith;
@@ -165,11 +193,12 @@ IoOutcome runCatchingConditions(Body&& body) {
     try {
         body();
         return kSuccess;
-    } catch (const IoCondition& condition) {
+    } catch (IoCondition& condition) {
         return applyOutcomeRule(condition);
     } catch (const std::exception& failure) {
         // No exception but the layer's own condition leaves a statement.
-        return applyOutcomeRule(IoCondition{errorOfException(failure, current.kind)});
+        IoCondition condition{errorOfException(failure, current.kind), false, {}};
+        return applyOutcomeRule(condition);
     }
 }
 
@@ -207,7 +236,7 @@ void resumeOuterWrite() {
 
 // Compiles the statement's format; a failure ends the statement at once.
 IoOutcome compileOrEnd(std::optional<std::string_view> format) {
-    if (!format || (current.hasProgram && current.compiledText == *format)) return kSuccess;  // compiled already
+    if (!format || (current.hasProgram && current.program.text == *format)) return kSuccess;  // compiled already
     const IoOutcome outcome = runCatchingConditions([&] { compileStatementFormat(*format); });
     if (outcome != kSuccess) {
         finishStatement();
@@ -225,13 +254,62 @@ std::int32_t fixedTextLength(float value, std::int32_t w, std::int32_t d) {
     return static_cast<std::int32_t>(editFixed(widenSingle(value), true, w, d, 0, false, text).size());
 }
 
-void reportStatementError(IoOutcome number, StatementKind kind, std::int32_t unit) {
+void reportStatementError(IoOutcome number, StatementKind kind, std::int32_t unit, const FaultPlace& place) {
     Unit* u = findUnit(unit, Direction::Reading);
     std::string& name = fileNameBuffer();
     if (u != nullptr) name = u->name;
-    reportRunTimeError(number, 'F', kind, name, errorMessage(number));
+    const bool placed = place.line > 0 || place.hasText || !place.reason.empty();
+    const FaultPlace& where = placed || lastReturned.number != number ? place : lastReturned.place;
+    reportRunTimeError(number, 'F', kind, name, describeFault(errorMessage(number), where));
     endRun(1);
 }
+
+const ReturnedError& lastReturnedError() { return lastReturned; }
+
+std::string messageOfReturnedError() {
+    FaultPlace place = lastReturned.place;
+    place.line = 0;
+    place.firstColumn = 0;
+    place.lastColumn = 0;
+    return describeFault(errorMessage(lastReturned.number), place);
+}
+
+std::string nameOfUnit(std::int32_t unit) {
+    const Unit* u = findUnit(unit, Direction::Reading);
+    return u == nullptr ? std::string() : u->name;
+}
+
+std::int64_t lineOfUnit(std::int32_t unit) {
+    const Unit* u = findUnit(unit, Direction::Reading);
+    return u == nullptr ? 0 : u->record.recordsPassed + 1;
+}
+
+std::int64_t recordLengthOfUnit(std::int32_t unit) {
+    const Unit* u = findUnit(unit, Direction::Reading);
+    return u == nullptr ? -1 : charactersBeforeRecordEnd(*u);
+}
+
+std::int64_t offsetOfUnit(std::int32_t unit) {
+    const Unit* u = findUnit(unit, Direction::Reading);
+    return u == nullptr ? -1 : readPosition(*u);
+}
+
+std::int64_t recordLengthFrom(std::int32_t unit, std::int64_t start) {
+    const Unit* u = findUnit(unit, Direction::Reading);
+    return u == nullptr ? -1 : charactersOfRecordPassed(*u, start);
+}
+
+std::int64_t recordLengthOfFormat(std::string_view format, std::span<const ItemKind> items) {
+    FormatProgram program;
+    std::int64_t length = -1;
+    const std::int32_t failed = errorOfAction(StatementKind::Read, [&] {
+        compileFormat(format, program);
+        length = lengthReadBy(program, items);
+    });
+    return failed == 0 ? length : -1;
+}
+
+FaultPlace placeOfLastValue() { return placeOfListValue(); }
 
 void resetStatements() {
     current = Statement{};

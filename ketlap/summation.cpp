@@ -10,26 +10,11 @@
 #include "io/errors/floating_point.h"
 #include "io/statement.h"
 #include "ketlap/class_index.h"
+#include "ketlap/run_files.h"
 
 namespace ketlap {
 
 namespace {
-
-constexpr std::int32_t kDataUnit = 1;
-constexpr std::int32_t kClassUnit = 2;
-constexpr int kValueCount = 19;
-constexpr int kFormatBufferLength = 65;
-
-struct ClassTable {
-    std::int32_t identifiers[kClassTableCapacity + 1];  // entries 1..count
-    std::int32_t classCodes[kClassTableCapacity + 1];
-    std::int32_t count;
-};
-
-struct DataRecord {
-    std::int32_t identifier;
-    float values[kValueCount + 1];  // values 1..19
-};
 
 ClassTable classTable;
 ClassIndex classIndex;
@@ -38,11 +23,9 @@ float totals[kTotalCount];
 char titleText[kFormatBufferLength];
 char recordFormatText[kFormatBufferLength];
 
-// One list-directed READ of a pair; false at the end of the file.
-bool readPair(std::int32_t& identifier, std::int32_t& classCode) {
-    return io::beginRead(kClassUnit, std::nullopt, std::nullopt, nullptr, io::catchEnd) == 0 &&
-           io::readItem(io::ItemKind::Integer4, &identifier) == 0 &&
-           io::readItem(io::ItemKind::Integer4, &classCode) == 0 && io::endRead() == 0;
+// One pair; false at the end of the file.
+bool nextPair(std::int32_t& identifier, std::int32_t& classCode) {
+    return readPair(identifier, classCode, io::catchEnd) == 0;
 }
 
 void readClassTable() {
@@ -53,26 +36,21 @@ void readClassTable() {
             // A pair beyond the table's capacity is read but never stored.
             std::int32_t identifier = 0;
             std::int32_t classCode = 0;
-            if (readPair(identifier, classCode)) {
-                io::reportStatementError(io::err::ClassTableFull, io::StatementKind::Read, kClassUnit);
+            io::FaultPlace place;
+            place.line = io::lineOfUnit(kClassUnit);  // where the pair begins
+            if (nextPair(identifier, classCode)) {
+                io::reportStatementError(io::err::ClassTableFull, io::StatementKind::Read, kClassUnit, place);
             }
             break;
         }
-        if (!readPair(classTable.identifiers[k], classTable.classCodes[k])) break;
+        if (!nextPair(classTable.identifiers[k], classTable.classCodes[k])) break;
     }
     classTable.count = k - 1;
 }
 
-// One formatted READ of a data record with the record format; false at the
-// end of the file.
-bool readDataRecord(const std::optional<std::string_view>& format) {
-    if (io::beginRead(kDataUnit, format, std::nullopt, nullptr, io::catchEnd) != 0) return false;
-    if (io::readItem(io::ItemKind::Integer4, &dataRecord.identifier) != 0) return false;
-    prefetchSlot(classIndex, dataRecord.identifier);  // looked up once the values are read
-    for (int i = 1; i <= kValueCount; ++i) {
-        if (io::readItem(io::ItemKind::Real4, &dataRecord.values[i]) != 0) return false;
-    }
-    return io::endRead() == 0;
+// One data record; false at the end of the file.
+bool nextDataRecord(const std::optional<std::string_view>& format) {
+    return readDataRecord(format, dataRecord, classIndex, io::catchEnd) == 0;
 }
 
 void accumulate() {
@@ -100,18 +78,16 @@ void writeTotals() {
 void runSummation() {
     // Zero for a run in a fresh process; again for one more run in the same.
     for (float& total : totals) total = 0.0f;
-    io::openUnit(kDataUnit, {.file = " ", .status = "OLD"}, io::catchNone);
-    io::openUnit(kClassUnit, {.file = "kavlot.txt", .status = "OLD"}, io::catchNone);
+    openRunFiles(io::catchNone);
 
     general::HEAD_I(kClassUnit, titleText);
     readClassTable();
     io::closeUnit(kClassUnit, std::nullopt, io::catchNone);
-    buildClassIndex(classIndex, {classTable.identifiers + 1, static_cast<std::size_t>(classTable.count)},
-                    {classTable.classCodes + 1, static_cast<std::size_t>(classTable.count)});
+    indexClassTable(classIndex, classTable);
 
     general::HEAD_I(kDataUnit, recordFormatText);
     const std::optional<std::string_view> format = std::string_view(recordFormatText, kFormatBufferLength);
-    while (readDataRecord(format)) accumulate();
+    while (nextDataRecord(format)) accumulate();
     io::closeUnit(kDataUnit, std::nullopt, io::catchNone);
 
     writeTotals();

@@ -75,6 +75,13 @@ struct WriteResult {
 // Writes all bytes (retrying partial writes); stops at the first failure.
 WriteResult writeBytes(int handle, const void* data, std::size_t count);
 
+// The system's own words (in lower case) for why the last call of this layer
+// that failed did so, when they tell more than its Failure: "not a
+// directory", "permission denied", "is a directory", "input/output error".
+// Empty for a missing file, an existing one, too many open files, or when
+// nothing has failed.
+std::string lastFailureReason();
+
 int processId();
 
 // The program's own file name as the system reports it.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +25,11 @@ HandleType typeOf(int handle) {
     return HandleType::File;
 }
 
+int lastError = 0;  // errno of the last call that failed
+
+// Notes the failure of a call for lastFailureReason.
 Failure failureOf(int error) {
+    lastError = error;
     switch (error) {
     case ENOENT: case ENOTDIR: return Failure::NotFound;
     case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: return Failure::AccessDenied;
@@ -93,7 +98,7 @@ OpenResult openFile(const std::string& name, OpenAccess access, Creation creatio
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        return {-1, Failure::AccessDenied};
+        return {-1, failureOf(EISDIR)};
     }
     return {fd, Failure::None};
 }
@@ -150,6 +155,7 @@ std::int64_t readBytes(int handle, void* buffer, std::size_t count) {
     do {
         n = ::read(handle, buffer, count);
     } while (n < 0 && errno == EINTR);
+    if (n < 0) failureOf(errno);
     return n;
 }
 
@@ -158,6 +164,7 @@ std::int64_t readBytesAt(int handle, void* buffer, std::size_t count, std::int64
     do {
         n = ::pread(handle, buffer, count, static_cast<off_t>(offset));
     } while (n < 0 && errno == EINTR);
+    if (n < 0) failureOf(errno);
     return n;
 }
 
@@ -174,6 +181,21 @@ WriteResult writeBytes(int handle, const void* data, std::size_t count) {
         done += static_cast<std::size_t>(n);
     }
     return {done, Failure::None};
+}
+
+std::string lastFailureReason() {
+    switch (lastError) {
+    case 0: case ENOENT: case EEXIST: case EMFILE: case ENFILE: case EBADF: return {};  // the message says as much
+    // The words of the usual causes are the same on every system.
+    case EACCES: case EPERM: return "permission denied";
+    case EISDIR: return "is a directory";
+    case ENOTDIR: return "not a directory";
+    case EIO: return "input/output error";
+    default: break;
+    }
+    std::string words = std::strerror(lastError);
+    if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z') words[0] = static_cast<char>(words[0] - 'A' + 'a');
+    return words;
 }
 
 int processId() { return static_cast<int>(::getpid()); }

@@ -60,8 +60,14 @@ HandleType typeOf(HANDLE system) {
     }
 }
 
-// The system's error codes, grouped as the run-time library reports them.
+DWORD lastError = 0;             // code of the last call that failed
+bool lastFailedOnFolder = false;  // it failed because the name is a folder
+
+// The system's error codes, grouped as the run-time library reports them;
+// notes the failure for lastFailureReason.
 Failure failureOf(DWORD error) {
+    lastError = error;
+    lastFailedOnFolder = false;
     switch (error) {
     case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_INVALID_DRIVE:
     case ERROR_NO_MORE_FILES: case ERROR_BAD_NETPATH: case ERROR_BAD_NET_NAME:
@@ -82,6 +88,10 @@ Failure failureOf(DWORD error) {
     if (error >= ERROR_WRITE_PROTECT && error <= ERROR_SHARING_BUFFER_EXCEEDED) return Failure::AccessDenied;
     return Failure::Other;
 }
+
+// A read refused as access denied is a handle not opened for reading, as
+// POSIX says with EBADF: the read error's message says as much.
+void noteReadFailure(DWORD error) { failureOf(error == ERROR_ACCESS_DENIED ? ERROR_INVALID_HANDLE : error); }
 
 std::wstring wideName(const std::string& name) {
     if (name.empty()) return {};
@@ -161,13 +171,20 @@ OpenResult openFile(const std::string& name, OpenAccess access, Creation creatio
     // Others may read and write the file while it is open here.
     HANDLE system = CreateFileW(wideName(name).c_str(), desired, FILE_SHARE_READ | FILE_SHARE_WRITE, &notInherited,
                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (system == INVALID_HANDLE_VALUE) return {-1, failureOf(GetLastError())};
+    if (system == INVALID_HANDLE_VALUE) {
+        const OpenResult failed{-1, failureOf(GetLastError())};
+        const DWORD attributes = GetFileAttributesW(wideName(name).c_str());
+        lastFailedOnFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        return failed;
+    }
     // A directory cannot be opened this way; should a file system allow it,
     // refuse it all the same.
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileInformationByHandle(system, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
         CloseHandle(system);
-        return {-1, Failure::AccessDenied};
+        const OpenResult failed{-1, failureOf(ERROR_ACCESS_DENIED)};
+        lastFailedOnFolder = true;
+        return failed;
     }
     return {keepHandle(system), Failure::None};
 }
@@ -231,7 +248,9 @@ std::int64_t readBytes(int handle, void* buffer, std::size_t count) {
     if (ReadFile(systemHandle(handle), buffer, chunkOf(count), &got, nullptr)) return got;
     // The writer of a pipe has closed it or disconnected: that is its end.
     const DWORD error = GetLastError();
-    return error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_HANDLE_EOF ? 0 : -1;
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED || error == ERROR_HANDLE_EOF) return 0;
+    noteReadFailure(error);
+    return -1;
 }
 
 std::int64_t readBytesAt(int handle, void* buffer, std::size_t count, std::int64_t offset) {
@@ -244,7 +263,12 @@ std::int64_t readBytesAt(int handle, void* buffer, std::size_t count, std::int64
     at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
     DWORD got = 0;
     const bool read = ReadFile(system, buffer, chunkOf(count), &got, &at);
-    const std::int64_t result = read ? got : GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
+    std::int64_t result = got;
+    if (!read) {
+        const DWORD error = GetLastError();
+        result = error == ERROR_HANDLE_EOF ? 0 : -1;
+        if (result < 0) noteReadFailure(error);
+    }
     // A read at an offset moves the position of a synchronous handle: put it back.
     SetFilePointerEx(system, here, nullptr, FILE_BEGIN);
     return result;
@@ -263,6 +287,32 @@ WriteResult writeBytes(int handle, const void* data, std::size_t count) {
         done += written;
     }
     return {done, Failure::None};
+}
+
+std::string lastFailureReason() {
+    switch (lastError) {
+    case 0: case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: case ERROR_FILE_EXISTS: case ERROR_ALREADY_EXISTS:
+    case ERROR_TOO_MANY_OPEN_FILES: case ERROR_INVALID_HANDLE:
+        return {};  // the message says as much
+    default: break;
+    }
+    // The words of the usual causes are the same on every system.
+    if (lastFailedOnFolder) return "is a directory";
+    if (lastError == ERROR_ACCESS_DENIED) return "permission denied";
+    if (lastError == ERROR_CRC || lastError == ERROR_READ_FAULT || lastError == ERROR_IO_DEVICE) {
+        return "input/output error";
+    }
+    char text[512];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, lastError,
+                                  MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof text, nullptr);
+    // The system's sentence ends with a full stop and a line end.
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' ' ||
+                          text[length - 1] == '.')) {
+        --length;
+    }
+    std::string words(text, length);
+    if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z') words[0] = static_cast<char>(words[0] - 'A' + 'a');
+    return words;
 }
 
 int processId() { return static_cast<int>(GetCurrentProcessId()); }

@@ -14,6 +14,7 @@ constexpr std::string_view kVersionText = "ketlap " KETLAP_VERSION "\n";
 
 constexpr std::string_view kHelpText =
     "Usage: ketlap [DATAFILE]\n"
+    "       ketlap --check [DATAFILE]\n"
     "       ketlap --help | --version\n"
     "\n"
     "Totals value 19 of every record of DATAFILE per class of the class table\n"
@@ -21,14 +22,20 @@ constexpr std::string_view kHelpText =
     "class 2, class 3, classes 0 and 4 together) on one line.\n"
     "\n"
     "Without DATAFILE ketlap asks for its name (\"UNIT 1?\"). CON reads the data\n"
-    "from standard input. A data file named --help or --version is given as\n"
-    "./--help or ./--version.\n"
+    "from standard input. A data file named --help, --version or --check is\n"
+    "given as ./--help, ./--version or ./--check.\n"
     "\n"
+    "  --check    check DATAFILE instead of totalling it: list every record\n"
+    "             that cannot be read, every record of another length than\n"
+    "             its format reads and every class code that adds to no\n"
+    "             total, as FILE:LINE:COLUMN: findings, then a summary line;\n"
+    "             no totals\n"
     "  --help     print this help and end\n"
     "  --version  print the version and end\n"
     "\n"
     "Exit status: 0 when the totals were printed, 1 after an error report or\n"
-    "the message of a missing header.\n"
+    "the message of a missing header; with --check, 0 when nothing failed and\n"
+    "1 when anything did.\n"
     "The manual page ketlap(1) and the user guide tell the rest.\n";
 
 }  // namespace
@@ -38,14 +45,25 @@ Option optionOf(const ArgumentList& list) {
     const std::string& first = list.arguments[1];
     if (first == "--help") return Option::Help;
     if (first == "--version") return Option::Version;
+    if (first == "--check") return Option::Check;
     return Option::None;
+}
+
+ArgumentList withoutOption(const ArgumentList& list) {
+    ArgumentList rest;
+    for (std::size_t i = 0; i < list.arguments.size(); ++i) {
+        if (i != 1) rest.arguments.push_back(list.arguments[i]);
+    }
+    for (const std::string& argument : rest.arguments) rest.vector.push_back(argument.c_str());
+    rest.vector.push_back(nullptr);
+    return rest;
 }
 
 std::string_view answerText(Option option) {
     switch (option) {
     case Option::Help: return kHelpText;
     case Option::Version: return kVersionText;
-    case Option::None: break;
+    case Option::Check: case Option::None: break;
     }
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "io/errors/error_numbers.h"
 #include "io/errors/termination.h"
@@ -42,9 +43,13 @@ Fragment fragmentOf(StatementKind kind) {
 
 }  // namespace
 
-void raiseRunTimeError(std::int32_t number) { throw IoCondition{number, false}; }
+void raiseRunTimeError(std::int32_t number) { throw IoCondition{number, false, {}}; }
 
-void raiseEndOfFile(std::int32_t number) { throw IoCondition{number, true}; }
+void raiseRunTimeError(std::int32_t number, FaultPlace place) {
+    throw IoCondition{number, false, std::move(place)};
+}
+
+void raiseEndOfFile(std::int32_t number) { throw IoCondition{number, true, {}}; }
 
 // Storage that cannot be had (an allocation that fails, or a size beyond what
 // a string or vector can hold) is 6700, as a value beyond its limit is. Any

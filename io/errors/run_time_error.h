@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/errors/fault_place.h"
 #include "io/types.h"
 
 namespace io {
@@ -17,9 +18,11 @@ namespace io {
 struct IoCondition {
     std::int32_t number;     // 6000..6999
     bool endOfFile = false;  // an end-of-file condition (6501, 6405)
+    FaultPlace place;        // where it was met, as far as the raiser knows
 };
 
 [[noreturn]] void raiseRunTimeError(std::int32_t number);
+[[noreturn]] void raiseRunTimeError(std::int32_t number, FaultPlace place);
 [[noreturn]] void raiseEndOfFile(std::int32_t number = 6501);
 
 // The error number of an exception of the standard library thrown inside a

@@ -100,10 +100,13 @@ struct Compiler {
     std::int32_t reversion = 0;      // the last top-level group, or the first step
     bool repeatable = false;         // something after the reversion point does work
 
+    std::size_t stepStart = 0;       // where the step being compiled begins in the text
+
     FormatStep& add(StepKind kind, std::int32_t repeat) {
         FormatStep& step = program.steps.emplace_back();
         step.kind = kind;
         step.repeat = repeat;
+        step.textPosition = static_cast<std::uint32_t>(stepStart);
         return step;
     }
 
@@ -267,6 +270,7 @@ struct Compiler {
             }
             return true;
         default:
+            --s.pos;  // the fault is the character just taken
             throw Fault{err::FormatBadCharacter};
         }
         // Steps that keep a reversion from running idle: data steps, X, nH,
@@ -283,6 +287,7 @@ struct Compiler {
 void compileFormat(std::string_view text, FormatProgram& program) {
     static std::uint64_t compilations = 0;
     program.compilation = ++compilations;
+    program.text.assign(text.data(), text.size());
     program.steps.clear();
     program.literals.clear();
     Compiler c{Scanner{text}, program};
@@ -291,15 +296,33 @@ void compileFormat(std::string_view text, FormatProgram& program) {
         if (!c.s.takeIf('(')) throw Fault{err::FormatNoParenthesis};
         for (;;) {
             stepStart = program.steps.size();
+            c.s.peek();
+            c.stepStart = c.s.pos;
             if (!c.step()) break;
             c.s.takeIf(',');
         }
+        c.stepStart = c.s.pos;
         FormatStep& end = c.add(StepKind::End, kAbsent);
         end.reversion = c.repeatable ? c.reversion : kAbsent;
     } catch (const Fault& fault) {
         program.steps.resize(stepStart);
+        // The fault lies at the first character the compiler could not take.
+        c.s.peek();
+        c.stepStart = c.s.pos;
         c.add(StepKind::Fault, kAbsent).error = fault.number;
     }
+}
+
+FaultPlace placeInFormat(const FormatProgram& program, const FormatStep& step) {
+    std::string_view text = program.text;
+    const std::size_t position = step.textPosition;
+    const std::size_t kept = position < text.size() ? position + 1 : 0;  // the fault's character stays
+    while (text.size() > kept && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+    FaultPlace place;
+    place.hasText = true;
+    place.text.assign(text.data(), text.size());
+    place.formatPosition = static_cast<std::int64_t>(position) + 1;
+    return place;
 }
 
 }  // namespace io

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io/errors/fault_place.h"
+
 namespace io {
 
 enum class StepKind : std::uint8_t {
@@ -45,9 +47,11 @@ struct FormatStep {
     std::uint32_t textLength = 0;
     std::int32_t reversion = kAbsent;  // end step: index of the reversion point
     std::int32_t error = 0;            // fault step: the run-time error number
+    std::uint32_t textPosition = 0;    // where the step (a fault: the fault) lies in the text, from 0
 };
 
 struct FormatProgram {
+    std::string text;  // the format text compiled
     std::vector<FormatStep> steps;
     std::string literals;
     std::uint64_t compilation = 0;  // which compiling made these steps: a number no other one had
@@ -60,5 +64,9 @@ struct FormatProgram {
 // Compiles a format text; faults become a final fault step raised only when
 // execution reaches it. Reuses the storage of `program`.
 void compileFormat(std::string_view text, FormatProgram& program);
+
+// The place of an error met at a step: the format text (without the blanks
+// and NULs that pad it) and the step's position in it.
+FaultPlace placeInFormat(const FormatProgram& program, const FormatStep& step);
 
 }  // namespace io

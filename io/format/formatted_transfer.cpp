@@ -80,7 +80,14 @@ void skipPending(Transfer& t) {
 void readElement(ItemKind kind, void* address, std::int32_t size) {
     if (!nextDescriptor(true, classOf(kind))) raisePairingError(kind);
     skipPending(transfer);
-    checkPairing(transfer.edit.current.kind, kind, true);
+    try {
+        checkPairing(transfer.edit.current.kind, kind, true);
+    } catch (IoCondition& condition) {
+        // The descriptor that does not fit the item is named in the format text.
+        const FormatProgram& program = *transfer.program;
+        condition.place = placeInFormat(program, program.steps[static_cast<std::size_t>(transfer.edit.nextStep - 1)]);
+        throw;
+    }
     readField(transfer, transfer.edit.current, kind, address, size);  // counts what it takes
 }
 
@@ -128,6 +135,39 @@ void onLiteral(Transfer& t, std::string_view text) { placeText(t, text); }
 // On output the cursor is recordCharCount, which the walker has already moved back.
 void onMoveBack(Transfer& t, std::int64_t count) {
     if (t.edit.input) moveBack(*t.unit, count);
+}
+
+namespace {
+
+// A READ walked through its format without a record: only the positions move.
+struct Rehearsal {
+    bool recordEnded = false;
+};
+
+void onRecordEnd(Rehearsal& r) { r.recordEnded = true; }
+void onLiteral(Rehearsal&, std::string_view) {}
+void onMoveBack(Rehearsal&, std::int64_t) {}
+
+}  // namespace
+
+std::int64_t lengthReadBy(const FormatProgram& program, std::span<const ItemKind> items) {
+    EditState state;
+    resetEditState(state, true, false);
+    Rehearsal rehearsal;
+    std::int64_t furthest = 0;
+    for (const ItemKind kind : items) {
+        if (!nextDataDescriptor(state, program, true, classOf(kind), rehearsal) || rehearsal.recordEnded) return -1;
+        const Descriptor& field = state.current;
+        // An A without a width takes the item's size.
+        const std::int64_t width = field.kind == StepKind::Q                         ? 0
+                                   : field.w > 0 || field.kind != StepKind::A ? field.w
+                                                                              : itemSize(kind);
+        state.recordCharCount += state.pendingSpaces + width;
+        state.pendingSpaces = 0;
+        furthest = std::max(furthest, state.recordCharCount);
+    }
+    nextDataDescriptor(state, program, false, ItemClass::Real, rehearsal);
+    return rehearsal.recordEnded ? -1 : furthest;
 }
 
 void resetTransfer() {

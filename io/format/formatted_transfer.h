@@ -29,6 +29,13 @@ void endFormattedRead();
 // WRITE: edits the values and writes the record or records to the unit.
 void writeFormatted(Unit& unit, const FormatProgram& program, std::span<const CollectedItem> items);
 
+// How many positions of its record a READ of `items` takes with `program`
+// (the position after its last field, or a position that the format passes
+// after it): the length its records are meant to have. -1 when the READ
+// reads more than one record or its items outrun the format's descriptors.
+// Raises the errors of the format's faults.
+std::int64_t lengthReadBy(const FormatProgram& program, std::span<const ItemKind> items);
+
 // Forgets the transfer in progress (start-up and tests).
 void resetTransfer();
 

@@ -311,12 +311,27 @@ void storeCount(std::int32_t count, ItemKind kind, void* address, std::int32_t b
     }
 }
 
-}  // namespace
+// A field's text is looked at up to this length, blanks included.
+constexpr std::size_t kLongestFieldShown = 4096;
 
-void readField(Transfer& transfer, const Descriptor& descriptor, ItemKind kind, void* address,
-               std::int32_t size) {
-    Unit& unit = *transfer.unit;
-    EditState& state = transfer.edit;
+// Where a field that could not be read stands: its line, the columns from
+// `first` to those taken (the position `state` counts), and the text the
+// record holds there.
+FaultPlace placeOfField(const Unit& unit, const EditState& state, std::int64_t first) {
+    const std::int64_t taken = state.recordCharCount - (first - 1);
+    FaultPlace place;
+    place.line = unit.record.recordsPassed + 1;
+    place.firstColumn = first;
+    place.lastColumn = first + std::max<std::int64_t>(taken, 1) - 1;
+    if (taken > 0) {
+        place.hasText = true;
+        place.text = withoutBlanks(bytesBefore(unit, taken, kLongestFieldShown));
+    }
+    return place;
+}
+
+void readFieldOf(Unit& unit, EditState& state, const Descriptor& descriptor, ItemKind kind, void* address,
+                 std::int32_t size) {
     auto* item = static_cast<unsigned char*>(address);
     const std::int32_t bytes = elementSize(kind, size);
     switch (descriptor.kind) {
@@ -341,6 +356,26 @@ void readField(Transfer& transfer, const Descriptor& descriptor, ItemKind kind, 
         return;
     default:
         raisePairingError(kind);
+    }
+}
+
+}  // namespace
+
+void readField(Transfer& transfer, const Descriptor& descriptor, ItemKind kind, void* address,
+               std::int32_t size) {
+    Unit& unit = *transfer.unit;
+    EditState& state = transfer.edit;
+    const std::int64_t first = state.recordCharCount + 1;
+    try {
+        readFieldOf(unit, state, descriptor, kind, address, size);
+    } catch (IoCondition& condition) {
+        // The end of the file met inside a field is a Ctrl-Z taken in it.
+        if (!condition.endOfFile || state.recordCharCount >= first) {
+            FaultPlace place = placeOfField(unit, state, first);
+            place.reason = std::move(condition.place.reason);  // a failed read's
+            condition.place = std::move(place);
+        }
+        throw;
     }
 }
 

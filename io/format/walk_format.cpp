@@ -102,7 +102,7 @@ WalkResult walkSteps(EditState& state, const FormatProgram& program, bool itemWa
         std::int64_t back = 0;
         switch (step.kind) {
         case StepKind::Literal:
-            if (state.input) raiseRunTimeError(err::LiteralOnInput);
+            if (state.input) raiseRunTimeError(err::LiteralOnInput, placeInFormat(program, step));
             return {WalkStop::Literal, 0, program.literal(step)};
         case StepKind::MoveRight: back = moveTo(state, position + step.w); break;
         case StepKind::MoveLeft: back = moveTo(state, position - step.w); break;
@@ -140,7 +140,7 @@ WalkResult walkSteps(EditState& state, const FormatProgram& program, bool itemWa
             return recordEnds(state, 1);
         case StepKind::Fault:
             --state.nextStep;
-            raiseRunTimeError(step.error);
+            raiseRunTimeError(step.error, placeInFormat(program, step));
         default:
             break;
         }

@@ -28,6 +28,10 @@ struct ListState {
     ScanMode scanMode = ScanMode::Plain;
     char quoteChar = 0;
     std::int32_t commaPosition = -1;  // of the comma inside parentheses
+    // Where the value stands, for the report of an error in it.
+    std::int64_t column = 0;       // characters taken from the current record
+    std::int64_t valueLine = 0;    // the line and column of the value's first character
+    std::int64_t valueColumn = 0;
 };
 
 ListState list;
@@ -59,6 +63,13 @@ void takeRepeatCount(std::string& text) {
     list.repeatRemaining = count - 1;
     text.clear();
     list.commaPosition = -1;
+    list.valueColumn = list.column + 1;  // the value itself begins after the star
+}
+
+// Skips the rest of the record the value is in.
+void leaveRecord(Unit& unit) {
+    advanceRecord(unit);
+    list.column = 0;
 }
 
 // A value is read whole however long it is, up to the limit of its text.
@@ -75,15 +86,17 @@ void scanValue(Unit& unit, std::int32_t itemBytes) {
     list.valueEndedRecord = false;
     list.scanMode = ScanMode::Plain;
     list.commaPosition = -1;
+    list.valueLine = 0;  // until a character of the value is taken
     for (;;) {
         int c = nextChar(unit);
         if (isRecordEnd(c)) {
             // The record's text ends here: skip the rest of it through its line feed.
             stepBack(unit);
-            advanceRecord(unit);
+            leaveRecord(unit);
             if (list.scanMode == ScanMode::Quoted) {
                 // A string goes on in the next record after its first character.
                 if (isRecordEnd(nextChar(unit))) stepBack(unit);
+                else ++list.column;
                 continue;
             }
             if (list.scanMode == ScanMode::Parenthesised) continue;
@@ -92,11 +105,17 @@ void scanValue(Unit& unit, std::int32_t itemBytes) {
             list.lastSeparator = ' ';
             return;
         }
+        ++list.column;
+        if (list.valueLine == 0 && !isBlank(c) && c != ',' && c != '/') {
+            list.valueLine = unit.record.recordsPassed + 1;
+            list.valueColumn = list.column;
+        }
         if (list.scanMode == ScanMode::Quoted) {
             if (c == list.quoteChar) {
                 const int next = nextChar(unit);
+                if (isRecordEnd(next)) stepBack(unit);
+                else ++list.column;
                 if (next != list.quoteChar) {
-                    if (isRecordEnd(next)) stepBack(unit);
                     list.lastSeparator = separatorOf(next);
                     return;
                 }
@@ -172,12 +191,21 @@ void storeValue(ItemKind kind, void* address, std::int32_t bytes) {
 
 // One element: takes a repeated value or reads the next one, then stores it.
 void readListValue(Unit& unit, ItemKind kind, void* address, std::int32_t bytes) {
-    if (list.repeatRemaining > 0) {
-        --list.repeatRemaining;
-    } else {
-        scanValue(unit, bytes);
+    try {
+        if (list.repeatRemaining > 0) {
+            --list.repeatRemaining;
+        } else {
+            scanValue(unit, bytes);
+        }
+        storeValue(kind, address, bytes);
+    } catch (IoCondition& condition) {
+        // An error met before the value began is placed in the line the unit stands in.
+        if (condition.endOfFile || list.valueLine == 0) throw;
+        FaultPlace place = placeOfListValue();
+        place.reason = std::move(condition.place.reason);  // a failed read's
+        condition.place = std::move(place);
+        throw;
     }
-    storeValue(kind, address, bytes);
 }
 
 }  // namespace
@@ -199,6 +227,18 @@ void readListItem(Unit& unit, ItemKind kind, void* address, std::int32_t size, s
 
 void endListRead(Unit& unit) {
     if (!list.valueEndedRecord) advanceRecord(unit);
+}
+
+FaultPlace placeOfListValue() {
+    FaultPlace place;
+    place.line = list.valueLine;
+    place.firstColumn = list.valueColumn;
+    if (list.scanMode == ScanMode::Plain && !valueText.empty()) {
+        place.lastColumn = list.valueColumn + static_cast<std::int64_t>(valueText.size()) - 1;
+    }
+    place.hasText = true;
+    place.text = valueText;
+    return place;
 }
 
 }  // namespace io

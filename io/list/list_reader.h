@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "io/errors/fault_place.h"
 #include "io/types.h"
 #include "io/units/unit.h"
 
@@ -14,5 +15,8 @@ void startListRead(Unit& unit);
 void readListItem(Unit& unit, ItemKind kind, void* address, std::int32_t size,
                   std::int32_t count = 1);
 void endListRead(Unit& unit);
+
+// Where the value read last stands: its line and columns, and its text.
+FaultPlace placeOfListValue();
 
 }  // namespace io

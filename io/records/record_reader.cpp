@@ -1,6 +1,7 @@
 // Loading a unit's bytes and moving between its records.
 #include "io/records/record_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "io/errors/error_numbers.h"
@@ -68,6 +69,7 @@ void allocateBuffer(Unit& unit, std::int32_t size) {
     r.lastIndex = -1;
     r.filePosition = 0;
     r.recordStart = 0;
+    r.recordsPassed = 0;
     r.endsWithLineFeed = true;
 }
 
@@ -82,7 +84,7 @@ int refillBuffer(Unit& unit) {
     r.recordStart = 0;
     r.nextIndex = 0;
     r.lastIndex = -1;
-    if (n < 0) raiseRunTimeError(err::ReadFailed);
+    if (n < 0) raiseRunTimeError(err::ReadFailed, placeOfReason(platform::lastFailureReason()));
     if (n == 0) {
         if (!r.endsWithLineFeed && isFormattedKind(unit.kind)) return supplyLineFeed(r, kept);
         unit.endOfFileSeen = true;
@@ -173,6 +175,53 @@ void moveBack(Unit& unit, std::int64_t count) {
     r.endsWithLineFeed = r.data[n - 1] == kLineFeed;
 }
 
+std::string bytesBefore(const Unit& unit, std::int64_t count, std::size_t limit) {
+    const RecordBuffer& r = unit.record;
+    const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(limit)));
+    if (count <= r.nextIndex) {
+        return std::string(reinterpret_cast<const char*>(r.data.get() + r.nextIndex - count), wanted);
+    }
+    if (unit.seekable) {
+        std::string text(wanted, '\0');
+        const std::int64_t got = platform::readBytesAt(unit.handle, text.data(), wanted, readPosition(unit) - count);
+        text.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+        return text;
+    }
+    const auto kept = static_cast<std::size_t>(std::max(r.nextIndex, 0));
+    return std::string(reinterpret_cast<const char*>(r.data.get()), std::min(kept, wanted));
+}
+
+std::int64_t charactersBeforeRecordEnd(const Unit& unit) {
+    const std::span<const unsigned char> loaded = loadedBytes(unit);
+    const auto* lf = static_cast<const unsigned char*>(std::memchr(loaded.data(), kLineFeed, loaded.size()));
+    const std::size_t before = lf == nullptr ? loaded.size() : static_cast<std::size_t>(lf - loaded.data());
+    if (const void* cr = std::memchr(loaded.data(), kCarriageReturn, before)) {
+        return static_cast<const unsigned char*>(cr) - loaded.data();
+    }
+    if (lf != nullptr) return static_cast<std::int64_t>(before);
+    if (!unit.seekable) return -1;
+    // The record runs on past the loaded bytes: look on in the file.
+    std::int64_t count = static_cast<std::int64_t>(before);
+    unsigned char chunk[4096];
+    for (std::int64_t offset = unit.record.filePosition;;) {
+        const std::int64_t n = platform::readBytesAt(unit.handle, chunk, sizeof chunk, offset);
+        if (n <= 0) return count;
+        for (std::int64_t i = 0; i < n; ++i) {
+            if (isRecordEnd(chunk[i])) return count + i;
+        }
+        count += n;
+        offset += n;
+    }
+}
+
+std::int64_t charactersOfRecordPassed(const Unit& unit, std::int64_t start) {
+    const std::int64_t passed = readPosition(unit) - start;  // through its line feed
+    if (passed <= 0) return -1;
+    const std::string end = bytesBefore(unit, std::min<std::int64_t>(passed, 2), 2);
+    if (end.empty() || end.back() != kLineFeed) return -1;
+    return passed - (end == "\r\n" ? 2 : 1);
+}
+
 void advanceRecord(Unit& unit) {
     if (unit.nonAdvancing) return;
     unit.outputPending = false;
@@ -183,11 +232,13 @@ void advanceRecord(Unit& unit) {
         r.nextIndex = 0;
         r.lastIndex = -1;
         r.recordStart = 0;
+        ++r.recordsPassed;
         return;
     }
     if (r.nextIndex <= r.lastIndex && r.data[r.nextIndex] == kLineFeed) {
         // A READ that took its record whole stands at its line feed.
         r.recordStart = ++r.nextIndex;
+        ++r.recordsPassed;
         return;
     }
     for (;;) {
@@ -201,6 +252,7 @@ void advanceRecord(Unit& unit) {
         r.nextIndex = r.lastIndex + 1;
     }
     r.recordStart = r.nextIndex;
+    ++r.recordsPassed;
 }
 
 }  // namespace io

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "io/characters.h"
 #include "io/units/unit.h"
@@ -80,6 +81,22 @@ inline std::int64_t readPosition(const Unit& unit) {
     const RecordBuffer& r = unit.record;
     return r.filePosition - (r.lastIndex + 1) + r.nextIndex;
 }
+
+// The text of a field just taken, for an error report: the first `limit` of
+// the `count` bytes before the position. Bytes no longer in the buffer are
+// read again from the file; where that cannot be done, only those still in
+// the buffer (the last of them) are given.
+std::string bytesBefore(const Unit& unit, std::int64_t count, std::size_t limit);
+
+// How many characters the current record holds from the position up to its
+// first CR or LF, without moving the position; -1 when that cannot be known
+// before reading on (a record of a pipe or the console not yet wholly loaded).
+std::int64_t charactersBeforeRecordEnd(const Unit& unit);
+
+// After the unit moved past the record that began at file offset `start`:
+// how many characters it held before its line end (LF or CR LF); -1 when
+// that is not known.
+std::int64_t charactersOfRecordPassed(const Unit& unit, std::int64_t start);
 
 // Gives the unit an empty buffer of the given size.
 void allocateBuffer(Unit& unit, std::int32_t size);

@@ -99,7 +99,7 @@ bool openThroughSystem(Unit& unit, const std::string& systemName, const OpenSpec
         }
         if (settings.action) break;
     }
-    raiseRunTimeError(errorOfFailure(result.failure));
+    raiseRunTimeError(errorOfFailure(result.failure), placeOfReason(platform::lastFailureReason()));
 }
 
 void giveBuffer(Unit& unit, std::int32_t size) {

@@ -29,7 +29,7 @@ void readTypedAnswer(std::string& answer) {
     char bytes[kConsoleAnswerBytes];
     for (;;) {
         const std::int64_t count = platform::readBytes(0, bytes, sizeof bytes);
-        if (count < 0) raiseRunTimeError(err::ReadFailed);
+        if (count < 0) raiseRunTimeError(err::ReadFailed, placeOfReason(platform::lastFailureReason()));
         if (count == 0) {
             if (!answer.empty()) return;  // a line ended by the end of the input
             raiseEndOfFile(err::EndOfFile);

@@ -1,4 +1,5 @@
 #include "general/head_i.h"
+#include "platform/test_seams.h"
 
 #include <cstring>
 
@@ -55,10 +56,28 @@ TEST_F(HeadI, TheNextReadStartsAfterTheReturnedLine) {
     EXPECT_EQ(std::string(next, 6), "record");
 }
 
+// The run stops with status 1. Standard error names the file when it is a
+// terminal, and stays empty otherwise, as it always was.
 TEST_F(HeadI, AFileWithoutHeaderEndStopsTheRun) {
-    open("no header\r\nend line\r\n");
-    char buffer[65] = {};
-    EXPECT_EXIT(general::HEAD_I(3, buffer), testing::ExitedWithCode(1), "");
+    struct Case {
+        platform::HandleType standardError;
+        const char* written;
+    };
+    const Case cases[] = {
+        {platform::HandleType::Pipe, "^$"},
+        {platform::HandleType::File, "^$"},
+        {platform::HandleType::CharacterDevice, "^ketlap: .*f\\.txt: no line beginning \"==\" ends its header\r\n$"},
+    };
+    open("no header\r\nend line\r\n");  // each case reads it in a process of its own
+    for (const Case& c : cases) {
+        char buffer[65] = {};
+        EXPECT_EXIT(
+            {
+                platform::setStandardHandleTypeForTest(2, c.standardError);
+                general::HEAD_I(3, buffer);
+            },
+            testing::ExitedWithCode(1), c.written);
+    }
 }
 
 TEST_F(HeadI, AHeaderEndAsTheLastLineIsAnEndOfFileError) {

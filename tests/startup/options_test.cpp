@@ -24,6 +24,10 @@ TEST(Options, OnlyTheWholeFirstArgumentIsAnOption) {
     const Case cases[] = {
         {{"--help"}, Option::Help},
         {{"--version"}, Option::Version},
+        {{"--check"}, Option::Check},
+        {{"--check", "data.txt"}, Option::Check},
+        {{"data.txt", "--check"}, Option::None},
+        {{"--check=data.txt"}, Option::None},
         {{"--help", "data.txt"}, Option::Help},
         {{}, Option::None},
         {{""}, Option::None},
@@ -40,6 +44,16 @@ TEST(Options, OnlyTheWholeFirstArgumentIsAnOption) {
         for (const std::string& a : c.arguments) shown += "[" + a + "]";
         EXPECT_EQ(optionOfArguments(c.arguments), c.expected) << "arguments " << shown;
     }
+}
+
+TEST(Options, ACheckTakesTheArgumentsAfterItsOption) {
+    startup::ArgumentList list;
+    list.arguments = {"ketlap", "--check", "data.txt", "more"};
+    const startup::ArgumentList rest = startup::withoutOption(list);
+    EXPECT_EQ(rest.arguments, (std::vector<std::string>{"ketlap", "data.txt", "more"}));
+    ASSERT_EQ(rest.vector.size(), 4u);
+    EXPECT_EQ(std::string(rest.vector[1]), "data.txt");
+    EXPECT_EQ(rest.vector[3], nullptr);
 }
 
 TEST(Options, VersionTextCarriesTheProjectVersion) {

@@ -80,7 +80,8 @@ TEST_F(TerminalRunTest, TypedNameLongerThanOneReadIsUsedWhole) {
     TerminalRun result = run({}, {{kPrompt, typed(name)}});
     EXPECT_EQ(printable(result.screen), printable(kPrompt));
     EXPECT_EQ(printable(result.err),
-              printable("\r\nrun-time error F6412: OPEN(" + name + ")\r\n- file name not accepted by the system\r\n"));
+              printable("\r\nrun-time error F6412: OPEN(" + name +
+                        ")\r\n- file name not accepted by the system: file name too long\r\n"));
     EXPECT_EQ(result.status, 1);
 }
 
@@ -100,7 +101,8 @@ struct TypedCase {
     int status;
 };
 
-const std::string k6407 = "\r\nrun-time error F6407: READ(CON)\r\n- console line longer than the input buffer\r\n";
+const std::string k6407 =
+    "\r\nrun-time error F6407: READ(CON)\r\n- console line longer than the input buffer in line 4, column 1\r\n";
 // A record line with a remark after the 98 characters the format reads,
 // making the line `length` characters long.
 std::string recordWithRemark(int identifier, const std::string& value19, std::size_t length) {

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "total_overflows", "missing_header", "header_end_is_last_line",
                     "list_directed_class_table", "bad_class_table_value", "err_device_cannot_be_read",
                     "long_missing_name_is_not_cut", "tab_beyond_record_end", "con_ctrl_z_is_ordinary",
-                    "format_ending_in_dollar", "help_option", "file_named_help"),
+                    "format_ending_in_dollar", "help_option", "file_named_help", "check_clean",
+                    "check_one_bad_record", "check_many_bad_records", "check_shifted_records",
+                    "check_codes_in_no_class", "check_bad_class_table_values", "check_format_fault",
+                    "check_data_file_cannot_be_opened", "check_asks_for_the_file_name", "check_ctrl_z_ends_the_data"),
     [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace

@@ -159,6 +159,33 @@ TEST(CompileFormat, FaultsEndTheProgramAfterTheGoodSteps) {
     for (const Case& c : cases) EXPECT_EQ(compiled(c.text), c.expected) << c.text;
 }
 
+TEST(CompileFormat, AFaultIsPlacedAtTheFirstCharacterItCannotTake) {
+    struct Placed {
+        std::string_view text;
+        std::int64_t position;
+        std::string shown;  // the text a report shows
+    };
+    const Placed cases[] = {
+        {"I5", 1, "I5"},
+        {"  x(I5)", 3, "  x(I5)"},
+        {"(I2,F5)", 7, "(I2,F5)"},
+        {"(I5,,F5.2)", 5, "(I5,,F5.2)"},
+        {"(I5.6)", 6, "(I5.6)"},
+        {"(A,'abc)", 5, "(A,'abc)"},
+        {std::string_view("(I5,\0\0)", 7), 5, std::string("(I5,\0\0)", 7)},
+        {"(I5   ", 7, "(I5"},                                         // the end of the text
+        {std::string_view("(I5,F5.1  \0\0", 12), 11, std::string("(I5,F5.1  \0", 11)},  // a buffer's NULs
+    };
+    for (const Placed& c : cases) {
+        FormatProgram p;
+        compileFormat(c.text, p);
+        ASSERT_EQ(p.steps.back().kind, StepKind::Fault) << c.text;
+        const FaultPlace place = placeInFormat(p, p.steps.back());
+        EXPECT_EQ(place.formatPosition, c.position) << c.text;
+        EXPECT_EQ(place.text, c.shown) << c.text;
+    }
+}
+
 TEST(CompileFormat, ReversionPoint) {
     const Case cases[] = {
         {"(a)", "A | End rev0"},

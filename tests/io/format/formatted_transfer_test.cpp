@@ -168,6 +168,35 @@ TEST(FormattedRead, PairingAndFormatFaults) {
     }
 }
 
+TEST(FormattedRead, LengthOfTheRecordAFormatReads) {
+    struct Case {
+        std::string_view format;
+        std::size_t items;
+        std::int64_t length;
+    };
+    const Case cases[] = {
+        {"(I8,19F10.3)", 20, 198},
+        {"(I3,2X,F5.1,F5.1)", 3, 15},
+        {"(I3,T10,F5.1)", 2, 14},
+        {"(I3,F5.1,TL3,F2.0)", 3, 8},  // a field read again lengthens nothing
+        {"(I3,F5.1,5X)", 2, 8},        // nor positions passed after the last item
+        {"(I3,A)", 2, 7},              // A without a width: the item's size
+        {"(I3/F5.1)", 2, -1},          // two records
+        {"(I3)", 2, -1},               // reversion: two records
+        {"(I3,5X)", 2, -1},            // no descriptor for the second item
+    };
+    for (const Case& c : cases) {
+        std::vector<ItemKind> kinds(c.items, ItemKind::Real4);
+        kinds[0] = ItemKind::Integer4;
+        FormatProgram program;
+        compileFormat(c.format, program);
+        EXPECT_EQ(lengthReadBy(program, kinds), c.length) << c.format;
+    }
+    FormatProgram faulty;
+    compileFormat("(I3,F5)", faulty);
+    EXPECT_THROW(lengthReadBy(faulty, std::vector<ItemKind>(2, ItemKind::Integer4)), IoCondition);
+}
+
 // ---- WRITE --------------------------------------------------------------
 
 struct Value {

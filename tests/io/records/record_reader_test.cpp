@@ -37,6 +37,8 @@ std::vector<std::string> readRecords(io::Unit& unit) {
     std::vector<std::string> records;
     try {
         for (;;) {
+            // The unit counts the records it has moved past: the lines before this one.
+            EXPECT_EQ(unit.record.recordsPassed, static_cast<std::int64_t>(records.size()));
             std::string text;
             for (int c; (c = io::nextChar(unit)) != io::kLineFeed && c != io::kCarriageReturn;) {
                 text += static_cast<char>(c);
@@ -98,6 +100,50 @@ TEST(RecordReader, LongLineAcrossManyLoads) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0], line);
     EXPECT_EQ(records[1], "next");
+}
+
+// What a check of a file and an error report look at without moving: the
+// characters of the record ahead up to its line end, and the field just taken.
+TEST(RecordReader, LooksAtTheRecordAheadAndTheFieldBehind) {
+    struct Case {
+        std::string bytes;
+        std::int64_t length;
+    };
+    const std::string longLine(3000, 'q');  // runs over three loads
+    const Case cases[] = {
+        {"abcd\r\nnext\n", 4}, {"abcd\nnext\n", 4}, {"ab\rcd\n", 2}, {"abc", 3}, {"\n", 0},
+        {longLine + "\r\nnext\n", 3000},
+    };
+    for (const Case& c : cases) {
+        FileUnit f(c.bytes, 1024);
+        EXPECT_EQ(io::charactersBeforeRecordEnd(f.unit), c.length) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(io::nextChar(f.unit), static_cast<unsigned char>(c.bytes[0]));  // nothing was taken
+    }
+    // A field taken across a load is read again from the file for its report.
+    FileUnit f(std::string(1020, ' ') + "1O.25 rest\n", 1024);
+    io::skipInRecord(f.unit, 1025);
+    EXPECT_EQ(io::bytesBefore(f.unit, 10, 100), "     1O.25");
+    EXPECT_EQ(io::bytesBefore(f.unit, 10, 4), "    ");
+}
+
+// A record's length measured once the unit has moved past it, also where its
+// line end was split between two loads of a small buffer, for a file that can
+// be read again and for one that cannot (read as a pipe would be).
+TEST(RecordReader, LengthOfTheRecordPassed) {
+    const std::string bytes = "abc\r\nlonger record\nx\r\n\n";
+    const std::int64_t lengths[] = {3, 13, 1, 0};
+    for (const bool seekable : {true, false}) {
+        for (const int bufferSize : {1024, 4, 5}) {
+            FileUnit f(bytes, bufferSize);
+            f.unit.seekable = seekable;
+            for (const std::int64_t length : lengths) {
+                const std::int64_t start = io::readPosition(f.unit);
+                io::advanceRecord(f.unit);
+                EXPECT_EQ(io::charactersOfRecordPassed(f.unit, start), length)
+                    << "seekable " << seekable << ", buffer " << bufferSize;
+            }
+        }
+    }
 }
 
 TEST(RecordReader, EndOfFileIsMetOnlyByTheNextLoadAndMarksTheUnit) {
