@@ -139,7 +139,7 @@ void placeInUnit(IoCondition& condition) {
         unit->kind == RecordKind::Internal) {
         return;
     }
-    const std::int64_t passed = unit->record.recordsPassed;
+    const std::int64_t passed = unit->record.linesPassed;
     place.afterLine = condition.endOfFile;
     place.line = condition.endOfFile ? passed : passed + 1;
 }
@@ -281,7 +281,7 @@ std::string nameOfUnit(std::int32_t unit) {
 
 std::int64_t lineOfUnit(std::int32_t unit) {
     const Unit* u = findUnit(unit, Direction::Reading);
-    return u == nullptr ? 0 : u->record.recordsPassed + 1;
+    return u == nullptr ? 0 : u->record.linesPassed + 1;
 }
 
 std::int64_t recordLengthOfUnit(std::int32_t unit) {

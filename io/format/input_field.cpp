@@ -320,7 +320,7 @@ constexpr std::size_t kLongestFieldShown = 4096;
 FaultPlace placeOfField(const Unit& unit, const EditState& state, std::int64_t first) {
     const std::int64_t taken = state.recordCharCount - (first - 1);
     FaultPlace place;
-    place.line = unit.record.recordsPassed + 1;
+    place.line = unit.record.linesPassed + 1;
     place.firstColumn = first;
     place.lastColumn = first + std::max<std::int64_t>(taken, 1) - 1;
     if (taken > 0) {

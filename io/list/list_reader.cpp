@@ -107,7 +107,7 @@ void scanValue(Unit& unit, std::int32_t itemBytes) {
         }
         ++list.column;
         if (list.valueLine == 0 && !isBlank(c) && c != ',' && c != '/') {
-            list.valueLine = unit.record.recordsPassed + 1;
+            list.valueLine = unit.record.linesPassed + 1;
             list.valueColumn = list.column;
         }
         if (list.scanMode == ScanMode::Quoted) {

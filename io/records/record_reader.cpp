@@ -69,7 +69,7 @@ void allocateBuffer(Unit& unit, std::int32_t size) {
     r.lastIndex = -1;
     r.filePosition = 0;
     r.recordStart = 0;
-    r.recordsPassed = 0;
+    r.linesPassed = 0;
     r.endsWithLineFeed = true;
 }
 
@@ -232,27 +232,41 @@ void advanceRecord(Unit& unit) {
         r.nextIndex = 0;
         r.lastIndex = -1;
         r.recordStart = 0;
-        ++r.recordsPassed;
+        ++r.linesPassed;
         return;
     }
     if (r.nextIndex <= r.lastIndex && r.data[r.nextIndex] == kLineFeed) {
         // A READ that took its record whole stands at its line feed.
         r.recordStart = ++r.nextIndex;
-        ++r.recordsPassed;
+        ++r.linesPassed;
         return;
     }
+    // The bytes passed up to the line feed may hold CRs: each one not just
+    // before the line feed ends a line of its own.
+    std::int64_t carriageReturns = 0;
+    int lastPassed = -1;
     for (;;) {
-        if (r.lastIndex < r.nextIndex && refillBuffer(unit) == kLineFeed) break;
+        if (r.lastIndex < r.nextIndex) {
+            const int first = refillBuffer(unit);
+            if (first == kLineFeed) break;
+            carriageReturns += first == kCarriageReturn;
+            lastPassed = first;
+        }
         const unsigned char* start = r.data.get() + r.nextIndex;
-        const void* lf = std::memchr(start, kLineFeed, static_cast<std::size_t>(r.lastIndex - r.nextIndex + 1));
+        const auto loaded = static_cast<std::size_t>(r.lastIndex - r.nextIndex + 1);
+        const void* lf = std::memchr(start, kLineFeed, loaded);
+        const std::size_t passed =
+            lf != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - start) : loaded;
+        carriageReturns += std::count(start, start + passed, kCarriageReturn);
+        if (passed > 0) lastPassed = start[passed - 1];
         if (lf != nullptr) {
-            r.nextIndex += static_cast<std::int32_t>(static_cast<const unsigned char*>(lf) - start) + 1;
+            r.nextIndex += static_cast<std::int32_t>(passed) + 1;
             break;
         }
         r.nextIndex = r.lastIndex + 1;
     }
     r.recordStart = r.nextIndex;
-    ++r.recordsPassed;
+    r.linesPassed += 1 + carriageReturns - (lastPassed == kCarriageReturn);
 }
 
 }  // namespace io

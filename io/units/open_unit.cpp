@@ -90,7 +90,7 @@ void rewind(Unit& unit) {
     unit.record.nextIndex = 0;
     unit.record.lastIndex = -1;
     unit.record.filePosition = 0;
-    unit.record.recordsPassed = 0;
+    unit.record.linesPassed = 0;
     unit.record.endsWithLineFeed = true;
     if (unit.handle >= 3) platform::seekTo(unit.handle, 0);
 }

@@ -38,7 +38,7 @@ struct RecordBuffer {
     std::int32_t lastIndex = -1;  // last valid byte; -1 when empty
     std::int64_t filePosition = 0;  // file offset just after the bytes loaded so far
     std::int32_t recordStart = 0;   // index of the current record's first byte
-    std::int64_t recordsPassed = 0;  // records moved past: the current one is line recordsPassed + 1
+    std::int64_t linesPassed = 0;  // lines moved past (a lone CR ends one too): the current record is on line linesPassed + 1
     bool endsWithLineFeed = true;   // the last byte loaded so far is a line feed (or none was)
 };
 

@@ -42,8 +42,9 @@ const std::vector<ReportCase> kCases = {
      readReport("6103", "data.txt", "invalid real value \"1O.2\" in line 6, columns 4-8")},
     {"CarriageReturnLineFeedLines", kClassTable, "data\r\n==\r\n(I3,19F5.1)\r\n  7\r\n  7\r\n  7 1O.2\r\n",
      readReport("6103", "data.txt", "invalid real value \"1O.2\" in line 6, columns 4-8")},
-    {"LoneCarriageReturnEndsTheRecordsData", kClassTable, kDataHeader + "  7\r 1O.2 skipped\n  7 1O.2\r\n",
-     readReport("6103", "data.txt", "invalid real value \"1O.2\" in line 5, columns 4-8")},
+    // A lone CR ends the record's data and a line: the text after it is passed over.
+    {"LoneCarriageReturnEndsTheRecordsDataAndALine", kClassTable, kDataHeader + "  7\r 1O.2 skipped\n  7 1O.2\r\n",
+     readReport("6103", "data.txt", "invalid real value \"1O.2\" in line 6, columns 4-8")},
     {"BadFieldInTheFirstRecord", kClassTable, kDataHeader + "  ?\r\n  7\r\n",
      readReport("6101", "data.txt", "invalid character in integer value \"?\" in line 4, columns 1-3")},
     // The file ends in a lone CR, which ends the field too.

@@ -32,13 +32,12 @@ struct FileUnit {
 };
 
 // The data of every record, as a statement that reads a record's text and
-// then advances would see it.
-std::vector<std::string> readRecords(io::Unit& unit) {
+// then advances would see it, and the line each begins on.
+std::vector<std::string> readRecords(io::Unit& unit, std::vector<std::int64_t>* lines = nullptr) {
     std::vector<std::string> records;
     try {
         for (;;) {
-            // The unit counts the records it has moved past: the lines before this one.
-            EXPECT_EQ(unit.record.recordsPassed, static_cast<std::int64_t>(records.size()));
+            if (lines != nullptr) lines->push_back(unit.record.linesPassed + 1);
             std::string text;
             for (int c; (c = io::nextChar(unit)) != io::kLineFeed && c != io::kCarriageReturn;) {
                 text += static_cast<char>(c);
@@ -50,29 +49,39 @@ std::vector<std::string> readRecords(io::Unit& unit) {
     } catch (const io::IoCondition& condition) {
         EXPECT_TRUE(condition.endOfFile);
         EXPECT_EQ(condition.number, 6501);
+        if (lines != nullptr) lines->pop_back();  // no record begins at the end
     }
     return records;
 }
 
+// The records, and the lines they begin on as an editor counts them: a CR
+// LF pair, a lone CR and a lone LF each end a line. Text after a lone CR
+// goes with its record, and is on a line of its own.
 TEST(RecordReader, LineEnds) {
     struct Case {
         std::string bytes;
         std::vector<std::string> records;
+        std::vector<std::int64_t> lines;
     };
     const Case cases[] = {
-        {"ab\ncd\n", {"ab", "cd"}},
-        {"ab\r\ncd\r\n", {"ab", "cd"}},
-        {"ab\rskipped\ncd", {"ab", "cd"}},  // text after a lone CR goes with its record
-        {"ab\n\n\ncd\n", {"ab", "", "", "cd"}},
-        {"ab", {"ab"}},                      // a last line without a line end is a record
-        {"ab\r", {"ab"}},
-        {"", {}},
-        {"\n", {""}},
-        {"x\x1a\n", {"x\x1a"}},              // Ctrl-Z is an ordinary byte in a file
+        {"ab\ncd\n", {"ab", "cd"}, {1, 2}},
+        {"ab\r\ncd\r\n", {"ab", "cd"}, {1, 2}},
+        {"ab\rskipped\ncd", {"ab", "cd"}, {1, 3}},
+        {"a\r\rb\r\nc\n", {"a", "c"}, {1, 4}},
+        {"ab\n\n\ncd\n", {"ab", "", "", "cd"}, {1, 2, 3, 4}},
+        {"ab", {"ab"}, {1}},                      // a last line without a line end is a record
+        {"ab\r", {"ab"}, {1}},
+        {"", {}, {}},
+        {"\n", {""}, {1}},
+        {"x\x1a\n", {"x\x1a"}, {1}},              // Ctrl-Z is an ordinary byte in a file
     };
     for (const Case& c : cases) {
-        FileUnit f(c.bytes, 1024);
-        EXPECT_EQ(readRecords(f.unit), c.records) << testing::PrintToString(c.bytes);
+        for (const std::int32_t bufferSize : {1024, 3}) {  // a CR LF pair split between loads, too
+            FileUnit f(c.bytes, bufferSize);
+            std::vector<std::int64_t> lines;
+            EXPECT_EQ(readRecords(f.unit, &lines), c.records) << testing::PrintToString(c.bytes);
+            EXPECT_EQ(lines, c.lines) << testing::PrintToString(c.bytes) << " in loads of " << bufferSize;
+        }
     }
 }
 
