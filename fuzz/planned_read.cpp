@@ -82,10 +82,10 @@ std::int64_t powerOfTen(int n) {
 // point leave room for the sign and the point), now and then any size.
 double realFor(const LayoutField& field, Random& random) {
     double value;
-    if (below(random, 8) == 0) {
+    if (below(random, 50) == 0) {
         value = static_cast<double>(below(random, 10000000)) * std::pow(10.0, static_cast<double>(below(random, 61) - 30));
     } else {
-        const int before = std::max(std::min(field.w - field.d - 2, 7), 0);
+        const int before = static_cast<int>(below(random, std::max(std::min(field.w - field.d - 2, 7), 0) + 1));
         const int after = std::min(field.d, 8);
         value = static_cast<double>(below(random, powerOfTen(before + after))) / static_cast<double>(powerOfTen(after));
     }
@@ -266,7 +266,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::vector<Item>> statements;
     for (int w = 0; w < writes; ++w) {
         std::vector<Item> values;
-        const std::size_t count = 1 + below(random, static_cast<std::int64_t>(layout.mostItems(passes)));
+        // Mostly as many items as the passes hold, now and then fewer.
+        const auto most = static_cast<std::int64_t>(layout.mostItems(passes));
+        const auto count = static_cast<std::size_t>(below(random, 4) == 0 ? 1 + below(random, most) : most);
         for (std::size_t i = 0; i < count; ++i) values.push_back(valueFor(layout.fieldOf(i), random));
         fuzz::writeStatement(kUnit, layout.format, values);
         statements.push_back(itemsToRead(values, random, oddness));
