@@ -4,6 +4,7 @@
 // a record, and which bytes next to the digits make a field wrong.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -142,15 +143,18 @@ struct Field {
     bool integer;
 };
 
-Field integerField(int value) {
+// Right-aligned as I8 writes it, or left-aligned.
+Field integerField(int value, bool leftAligned = false) {
     char text[32];
-    std::snprintf(text, sizeof text, "%8d", value);
+    std::snprintf(text, sizeof text, leftAligned ? "%-8d" : "%8d", value);
     return {text, static_cast<double>(value), true};
 }
 
-Field fixedField(int thousandths) {
+// With 3 digits after the point, the form F10.3 writes; with fewer, a
+// number of the usual shape in that field.
+Field fixedField(int thousandths, int digitsAfterPoint = 3) {
     char text[32];
-    std::snprintf(text, sizeof text, "%10.3f", thousandths / 1000.0);
+    std::snprintf(text, sizeof text, "%10.*f", digitsAfterPoint, thousandths / 1000.0);
     return {text, std::strtof(text, nullptr), false};
 }
 
@@ -164,23 +168,29 @@ Field exponentField(int digits, int exponent) {
 // Records read through a buffer of 512 bytes, with a first line of every
 // length up to a record's, so that the loaded bytes end at every place of a
 // record: inside a field, on its last byte, just after it and on the line
-// end. Every value must be the one its text stands for (a field reached one
-// byte past the loaded bytes reads a byte that is not the file's, which the
-// sanitizer run also reports).
+// end. The file ends with a line end, without one, or one byte short of its
+// last record (its last field then lacks its last digit, and the bytes left
+// in the buffer beyond the file's end are those of an earlier load). Every
+// value must be the one its text stands for: a field reached one byte past
+// the loaded bytes reads a byte that is not the file's, which the sanitizer
+// run also reports where it lies beyond the buffer.
 TEST_F(FormattedReadStatement, LoadedBytesEndingAnywhereInARecordGiveTheSameValues) {
     struct Layout {
         const char* format;
-        int reals;     // F10.3 fields after the I8 field
-        bool exponent;  // and one E12.4 field last
+        int reals;              // F10.3 fields after the I8 field
+        int digitsAfterPoint;   // in their texts; with fewer than 3, the I8 field is left-aligned
+        bool exponent;          // and one E12.4 field last
     };
-    const Layout layouts[] = {{"(I8,19F10.3)", 19, false}, {"(I8,3F10.3,E12.4)", 3, true}};
+    const Layout layouts[] = {
+        {"(I8,19F10.3)", 19, 3, false}, {"(I8,19F10.3)", 19, 2, false}, {"(I8,3F10.3,E12.4)", 3, 3, true}};
+    enum class FileEnd { LineEnd, NoLineEnd, LastByteCut };
     withEachInstructionSet([&] {
         for (const Layout& layout : layouts) {
             std::string records;
             std::vector<std::vector<Field>> expected;
             for (int r = 0; r < 12; ++r) {
-                std::vector<Field> fields{integerField(r * 7919 - 40000)};
-                for (int i = 0; i < layout.reals; ++i) fields.push_back(fixedField((r * 31 + i) * 104729 % 9000000 - 4500000));
+                std::vector<Field> fields{integerField(r * 7919 - 40000, layout.digitsAfterPoint < 3)};
+                for (int i = 0; i < layout.reals; ++i) fields.push_back(fixedField((r * 31 + i) * 104729 % 9000000 - 4500000, layout.digitsAfterPoint));
                 if (layout.exponent) fields.push_back(exponentField(((r * 1237) % 9000 + 1000) * (r % 2 == 0 ? 1 : -1), r % 7 - 3));
                 for (const Field& f : fields) records += f.text;
                 records += "\n";
@@ -188,12 +198,22 @@ TEST_F(FormattedReadStatement, LoadedBytesEndingAnywhereInARecordGiveTheSameValu
             }
             const std::size_t recordLength = records.find('\n') + 1;
             for (std::size_t lead = 0; lead <= recordLength; ++lead) {
-                for (const bool lastLineEnd : {true, false}) {
-                    SCOPED_TRACE(std::string(layout.format) + ", first line of " + std::to_string(lead));
-                    open(std::string(lead, 'x') + "\n" + (lastLineEnd ? records : records.substr(0, records.size() - 1)),
-                         512);
+                for (const FileEnd end : {FileEnd::LineEnd, FileEnd::NoLineEnd, FileEnd::LastByteCut}) {
+                    SCOPED_TRACE(std::string(layout.format) + " with " + std::to_string(layout.digitsAfterPoint) +
+                                 " digits after the point, first line of " + std::to_string(lead) + ", end " +
+                                 std::to_string(static_cast<int>(end)));
+                    std::vector<std::vector<Field>> fileFields = expected;
+                    std::string file = std::string(lead, 'x') + "\n" + records;
+                    if (end != FileEnd::LineEnd) file.pop_back();
+                    if (end == FileEnd::LastByteCut) {
+                        file.pop_back();
+                        Field& last = fileFields.back().back();
+                        last.text.pop_back();
+                        last.value = std::strtof(last.text.c_str(), nullptr);
+                    }
+                    open(file, 512);
                     ASSERT_EQ(readStatement("(A1)", {}).outcome, 0);  // past the first line
-                    for (const std::vector<Field>& fields : expected) {
+                    for (const std::vector<Field>& fields : fileFields) {
                         std::vector<ItemKind> kinds;
                         std::vector<double> values;
                         for (const Field& f : fields) {
@@ -256,6 +276,50 @@ TEST_F(FormattedReadStatement, BytesNextToTheDigitsMakeAFieldWrong) {
                         EXPECT_EQ(read.itemsRead, wrong) << where;
                         EXPECT_EQ(read.parts, before) << where;
                     }
+                }
+            }
+        }
+    });
+}
+
+// ---- Exponents beyond the powers of ten --------------------------------------
+
+// E18.8E4 writes exponents up to 9999: a value beyond 10^5200 overflows
+// (6102) and one below 10^-5200 is a zero of its sign, as for any other text
+// of the value; the field may stand alone or after fields read ahead.
+TEST_F(FormattedReadStatement, ExponentsFarBeyondTheDoubleRange) {
+    struct Case {
+        const char* field;
+        IoOutcome outcome;
+        double value;
+    };
+    const Case cases[] = {
+        {"  0.12345678E+0003", 0, 123.45678},
+        {"  0.12345678E-6000", 0, 0.0},
+        {" -0.98765432E-9999", 0, -0.0},
+        {"  0.10000000E-8193", 0, 0.0},
+        {"  0.12345678E+6000", 6102, 0.0},
+        {" -0.10000000E+9999", 6102, 0.0},
+        {"  0.10000000E+5201", 6102, 0.0},
+    };
+    const std::string before = "  0.25000000E+0001  0.50000000E+0000";
+    withEachInstructionSet([&] {
+        for (const Case& c : cases) {
+            for (const ItemKind kind : {ItemKind::Real8, ItemKind::Real4}) {
+                for (const bool alone : {true, false}) {
+                    SCOPED_TRACE(std::string(c.field) + (alone ? " alone" : " after two fields") +
+                                 (kind == ItemKind::Real8 ? ", double" : ", single"));
+                    open("a first line of the file\n" + (alone ? std::string() : before) + c.field + "\n");
+                    ASSERT_EQ(readStatement("(A1)", {}).outcome, 0);
+                    std::vector<ItemKind> kinds(alone ? 1 : 3, ItemKind::Real4);
+                    kinds.back() = kind;
+                    const ReadResult read = readStatement(alone ? "(E18.8E4)" : "(3E18.8E4)", kinds);
+                    EXPECT_EQ(read.outcome, c.outcome);
+                    if (c.outcome != 0) continue;
+                    ASSERT_EQ(read.parts.size(), kinds.size());
+                    const double value = read.parts.back();
+                    EXPECT_EQ(value, kind == ItemKind::Real4 ? static_cast<float>(c.value) : c.value);
+                    EXPECT_EQ(std::signbit(value), std::signbit(c.value));
                 }
             }
         }
