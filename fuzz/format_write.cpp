@@ -12,22 +12,6 @@ namespace {
 
 constexpr std::int32_t kUnit = 8;
 
-// One WRITE of `values` with every condition caught; list-directed without a format.
-io::IoOutcome writeStatement(std::int32_t unit, const std::optional<std::string>& format,
-                             const std::vector<fuzz::Item>& values) {
-    io::IoOutcome outcome = io::beginWrite(unit, format, std::nullopt, io::catchAll);
-    fuzz::requireOutcome(outcome, "beginWrite");
-    if (outcome != 0) return outcome;
-    for (const fuzz::Item& value : values) {
-        outcome = io::writeItem(value.kind, value.bytes.get(), value.length);
-        fuzz::requireOutcome(outcome, "writeItem");
-        if (outcome != 0) return outcome;
-    }
-    outcome = io::endWrite();
-    fuzz::requireOutcome(outcome, "endWrite");
-    return outcome;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -50,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const io::IoOutcome opened = io::openUnit(unit, {.file = "out.txt", .status = "REPLACE"}, io::catchAll);
         fuzz::require(opened == 0, "OPEN of the output file returned " + std::to_string(opened));
     }
-    for (int s = 0; s < statements; ++s) writeStatement(unit, format, values);
+    for (int s = 0; s < statements; ++s) fuzz::writeStatement(unit, format, values);
     if (!toConsole) {
         const io::IoOutcome closed = io::closeUnit(unit, std::nullopt, io::catchAll);
         fuzz::require(closed == 0, "CLOSE returned " + std::to_string(closed));

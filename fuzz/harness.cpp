@@ -6,6 +6,7 @@
 #include "io/initialize.h"
 #include "io/statement.h"
 #include "io/errors/termination.h"
+#include "io/records/record_reader.h"
 
 namespace fuzz {
 
@@ -23,8 +24,15 @@ void startLayer() {
     io::setRunEndHook(runEndedInStatement);
 }
 
+void openForReading(std::int32_t unit, const io::OpenSpecifiers& specifiers, std::int32_t bufferSize) {
+    const io::IoOutcome opened = io::openUnit(unit, specifiers, io::catchAll);
+    require(opened == 0, "OPEN of the data file returned " + std::to_string(opened));
+    if (bufferSize > 0) io::allocateBuffer(*io::findUnit(unit, io::Direction::Reading), bufferSize);
+}
+
 io::IoOutcome readStatement(std::int32_t unit, const std::string* format, std::vector<Item>& items,
-                            KindCheck unchangedOnFailure) {
+                            KindCheck unchangedOnFailure, std::size_t* itemsRead) {
+    if (itemsRead != nullptr) *itemsRead = 0;
     std::optional<std::string_view> text;
     if (format != nullptr) text = *format;
     io::IoOutcome outcome = io::beginRead(unit, text, std::nullopt, nullptr, io::catchAll);
@@ -40,9 +48,25 @@ io::IoOutcome readStatement(std::int32_t unit, const std::string* format, std::v
             }
             return outcome;
         }
+        if (itemsRead != nullptr) ++*itemsRead;
     }
     outcome = io::endRead();
     requireOutcome(outcome, "endRead");
+    return outcome;
+}
+
+io::IoOutcome writeStatement(std::int32_t unit, const std::optional<std::string>& format,
+                             const std::vector<Item>& values) {
+    io::IoOutcome outcome = io::beginWrite(unit, format, std::nullopt, io::catchAll);
+    requireOutcome(outcome, "beginWrite");
+    if (outcome != 0) return outcome;
+    for (const Item& value : values) {
+        outcome = io::writeItem(value.kind, value.bytes.get(), value.length);
+        requireOutcome(outcome, "writeItem");
+        if (outcome != 0) return outcome;
+    }
+    outcome = io::endWrite();
+    requireOutcome(outcome, "endWrite");
     return outcome;
 }
 

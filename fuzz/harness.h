@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include <sanitizer/common_interface_defs.h>
 
 #include "io/types.h"
+#include "io/units/units.h"
 
 namespace fuzz {
 
@@ -89,11 +91,29 @@ inline void writeFile(const char* name, std::string_view bytes) {
 // Starts the I/O layer afresh for one input.
 void startLayer();
 
+// OPEN of `specifiers` on `unit`, which must succeed. A `bufferSize` above 0
+// then gives the unit a buffer of that many bytes (OPEN rounds a block size
+// up to whole 512-byte blocks): a few bytes make the record reader refill it
+// inside fields and record ends.
+void openForReading(std::int32_t unit, const io::OpenSpecifiers& specifiers, std::int32_t bufferSize);
+
 // A READ of `items` on `unit` with every condition caught; the first nonzero
 // outcome, or 0. A call that fails must leave its item unchanged when
-// `unchangedOnFailure` says so for the item's kind.
+// `unchangedOnFailure` says so for the item's kind. `itemsRead`, when given,
+// receives how many item calls succeeded.
 using KindCheck = bool (*)(io::ItemKind kind);
 io::IoOutcome readStatement(std::int32_t unit, const std::string* format, std::vector<Item>& items,
-                            KindCheck unchangedOnFailure);
+                            KindCheck unchangedOnFailure, std::size_t* itemsRead = nullptr);
+
+// A failed formatted field leaves its item unchanged; a complex item is two
+// fields, and the first may already be stored.
+inline bool formattedItemUnchanged(io::ItemKind kind) {
+    return kind != io::ItemKind::Character && !io::isComplex(kind);
+}
+
+// One WRITE of `values` with every condition caught; list-directed without a
+// format. The first nonzero outcome, or 0.
+io::IoOutcome writeStatement(std::int32_t unit, const std::optional<std::string>& format,
+                             const std::vector<Item>& values);
 
 }  // namespace fuzz

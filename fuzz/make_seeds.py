@@ -139,8 +139,85 @@ def whole_run():
     write("whole_run", "long_format", text(small) + b"(" + b"I5," * 30 + b")\n1\n" + bytes([0]))
 
 
+class Picks:
+    """Numbers in the order a target takes them with ConsumeIntegralInRange,
+    each as the bytes it takes from the back of the input."""
+
+    def __init__(self):
+        self.taken = []
+
+    def pick(self, value, low, high):
+        span, count = high - low, 0
+        while count < 8 and span >> (8 * count) > 0:
+            count += 1
+        self.taken += list((value - low).to_bytes(count, "big"))
+        return self
+
+    def data(self):
+        return bytes(reversed(self.taken))
+
+
+# The planned-read target's layouts, element by element, as its generator
+# takes them: a data descriptor (kind 0 I, 1 F, 3 E; a count of 2 to 4), a
+# control step by its number, or a group of elements with a count.
+def data_descriptor(p, kind, w, d=0, count=1):
+    p.pick(0, 0, 9).pick(kind, 0, 5).pick(0 if count == 1 else count + 3, 0, 7)
+    if count == 1:
+        p.pick(1, 0, 7)  # no count written
+    if kind == 0:
+        p.pick(w, 1, 12).pick(1, 0, 3)
+    elif kind == 1:
+        p.pick(w, 1, 24).pick(d, 0, min(w - 1, 12))
+    else:
+        p.pick(w, 3, 26).pick(d, 0, max(w - 6, 0)).pick(1, 0, 2)  # no exponent width
+
+
+def skip(p, n):
+    p.pick(5, 0, 9).pick(0, 0, 9).pick(1, 0, 3).pick(n, 1, 9)
+
+
+def control(p, number, *more):
+    p.pick(5, 0, 9).pick(number, 0, 9)
+    for value, low, high in more:
+        p.pick(value, low, high)
+
+
+def planned_read():
+    usual = [lambda p: data_descriptor(p, 0, 8)] + [lambda p: data_descriptor(p, 1, 10, 3, 4)] * 4 + \
+            [lambda p: data_descriptor(p, 1, 10, 3, 3)]
+    exponents = [lambda p: data_descriptor(p, 0, 6)] + [lambda p: data_descriptor(p, 3, 12, 4, 4)] * 3
+    def group_of_skip_and_field(p):
+        p.pick(8, 0, 9).pick(2, 1, 5)
+        skip(p, 1)
+        data_descriptor(p, 1, 7, 2)
+        p.pick(6, 0, 7)  # three times
+    grouped = [lambda p: skip(p, 1), lambda p: data_descriptor(p, 0, 5), group_of_skip_and_field]
+    scaled = [lambda p: data_descriptor(p, 0, 4), lambda p: control(p, 4, (2, -3, 3)),
+              lambda p: data_descriptor(p, 1, 8, 2, 2), lambda p: control(p, 5, (1, 0, 1)),
+              lambda p: data_descriptor(p, 1, 9, 3, 2)]
+    # name: elements, records, small buffer, changes (position, side, kind, extra)
+    cases = {
+        "usual": (usual, 60, 37, []),
+        "usual_changed": (usual, 60, 61, [(700, 2, 8, (1, 0, 9)), (1500, 0, 1, (0, 0, 1))]),
+        "exponents": (exponents, 40, 50, []),
+        "exponents_cut": (exponents, 40, 29, [(1000, 1, 12, (1, 0, 1))]),
+        "grouped": (grouped, 80, 23, [(300, 2, 9, (4, 0, 9))]),
+        "scaled_blank_zero": (scaled, 50, 41, []),
+    }
+    for name, (elements, records, buffer, changes) in cases.items():
+        p = Picks().pick(len(elements), 1, 8)
+        for element in elements:
+            element(p)
+        p.pick(20260101 + records, 0, 2 ** 64 - 1).pick(records, 2, 100).pick(0, 0, 2).pick(0, 0, 8)
+        p.pick(0 if name.endswith("blank_zero") else 1, 0, 7).pick(buffer, 3, 97).pick(len(changes), 0, 6)
+        for at, side, kind, extra in changes:
+            p.pick(at, 0, 2 ** 32 - 1).pick(side, 0, 2).pick(kind, 0, 12).pick(*extra)
+        write("planned_read", name, p.data())
+
+
 number_conversion()
 format_read()
 list_read()
 format_write()
 whole_run()
+planned_read()

@@ -20,22 +20,11 @@ constexpr std::int32_t kUnit = 7;
 // stored whole or not at all.
 bool listItemUnchanged(io::ItemKind kind) { return kind != io::ItemKind::Character; }
 
-// A failed formatted field leaves its item unchanged; a complex item is two
-// fields, and the first may already be stored.
-bool formattedItemUnchanged(io::ItemKind kind) {
-    return kind != io::ItemKind::Character && !io::isComplex(kind);
-}
-
-}  // namespace
-
-namespace {
-
 // Reads the file with every list of items, one statement each, and tells
 // what they gave: each statement's outcome and its items' bytes.
-std::string readWith(const io::OpenSpecifiers& open, const std::string* format,
+std::string readWith(const io::OpenSpecifiers& open, std::int32_t bufferSize, const std::string* format,
                      std::vector<std::vector<Item>>& itemLists) {
-    const io::IoOutcome opened = io::openUnit(kUnit, open, io::catchAll);
-    require(opened == 0, "OPEN of the data file returned " + std::to_string(opened));
+    openForReading(kUnit, open, bufferSize);
     std::string log;
     for (std::vector<Item>& items : itemLists) {
         for (Item& item : items) std::memset(item.bytes.get(), 0xA5, static_cast<std::size_t>(item.length));
@@ -65,14 +54,13 @@ void readRecords(FuzzedDataProvider& input, const std::optional<std::string>& fo
     if (blankZero) open.blank = "ZERO";
     const std::string* text = format ? &*format : nullptr;
     io::setWideRunScan(wideRunScan);
-    const std::string read = readWith(open, text, itemLists);
+    const std::string read = readWith(open, 0, text, itemLists);
     io::setWideRunScan(true);
     if (format) {
         // The general way (no plan, and a buffer of 3 bytes, which never
         // holds a whole field) must read the file as the quick ways did.
-        open.blockSize = 3;
         io::setPlanning(false);
-        const std::string readGenerally = readWith(open, text, itemLists);
+        const std::string readGenerally = readWith(open, 3, text, itemLists);
         io::setPlanning(true);
         require(readGenerally == read, "the general way read the file otherwise");
     }

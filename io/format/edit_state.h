@@ -42,8 +42,8 @@ struct EditState {
     std::int64_t recordCharCount = 0;  // characters taken from / placed into the record
     std::int64_t pendingSpaces = 0;    // positions to pass before the next field
     bool noAdvanceSeen = false;
-    std::int64_t idleSteps = 0;    // steps run since the last data step or record end
-    std::int64_t idleRecords = 0;  // records an output fetch has ended without a data step
+    std::int64_t idleSteps = 0;    // steps run since the last data step (on input, or record end)
+    std::int64_t idleRecords = 0;  // records a WRITE has ended since its last data step
 };
 
 // Resets `state` for a new statement.
@@ -79,7 +79,8 @@ void repeatDescriptor(EditState& state, const FormatProgram& program, ItemClass 
 
 // Counts a record that a fetch ends. On input that takes a record of the
 // file, which ends; on output it writes one, and nothing ends that but a data
-// step: an output fetch that ends a million records without one is error 6985.
+// step: a WRITE that ends a million records after its last data step is
+// error 6985.
 void countRecordEnd(EditState& state);
 
 // Fetches the descriptor for the next item (itemWaiting) or runs the steps
@@ -94,8 +95,6 @@ bool nextDataDescriptor(EditState& state, const FormatProgram& program, bool ite
     if (--state.repeatCounter > 0) {
         repeatDescriptor(state, program, itemClass);
     } else {
-        state.idleSteps = 0;
-        state.idleRecords = 0;
         for (WalkResult r; (r = walkSteps(state, program, itemWaiting, itemClass)).stop != WalkStop::Data;) {
             if (r.stop == WalkStop::NoData) {
                 found = false;

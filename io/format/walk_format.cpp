@@ -35,11 +35,13 @@ Descriptor descriptorOf(const FormatStep& step, ItemClass itemClass) {
     return d;
 }
 
-// Ends the record: the position goes back to its start.
+// Ends the record: the position goes back to its start. On input that takes
+// a record of the file, and the file's end stops the walk; on output it only
+// writes one, and the steps go on counting toward the statement's limit.
 WalkResult recordEnds(EditState& state, std::int32_t count) {
     state.recordCharCount = 0;
     state.pendingSpaces = 0;
-    state.idleSteps = 0;
+    if (state.input) state.idleSteps = 0;
     return {WalkStop::RecordEnd, count, {}};
 }
 
@@ -62,11 +64,14 @@ std::int64_t moveTo(EditState& state, std::int64_t target) {
 }
 
 // Groups that hold no data edit descriptor may repeat 2147483647 times, nested
-// sixteen deep: a fetch that runs this many steps without a data step or a
-// record end is stopped with an error instead of running for ages.
+// sixteen deep: a statement that runs this many steps after its last data
+// step (on input, after its last record end) is stopped with an error instead
+// of running for ages. A WRITE counts its steps across the records it ends,
+// so that a format whose passes end a record each and hold no data step
+// (`(32767(()))` after reversion) is stopped within a few hundred records.
 constexpr std::int64_t kMaxIdleSteps = std::int64_t{1} << 24;
 
-// The records an output fetch may end without a data step.
+// The records a WRITE may end after its last data step.
 constexpr std::int64_t kMaxIdleRecords = std::int64_t{1} << 20;
 
 }  // namespace
@@ -93,6 +98,8 @@ WalkResult walkSteps(EditState& state, const FormatProgram& program, bool itemWa
         std::int32_t index = state.nextStep++;
         const FormatStep& step = program.steps[static_cast<std::size_t>(index)];
         if (isDataStep(step.kind)) {
+            state.idleSteps = 0;
+            state.idleRecords = 0;
             state.current = descriptorOf(step, itemClass);
             state.hasCurrent = true;
             state.repeatCounter = step.repeat == kAbsent ? 0 : step.repeat;

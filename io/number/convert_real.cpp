@@ -1,6 +1,8 @@
 // The real rule: decimal text -> 80-bit real -> double, and for a
 // single-precision item one more rounding to single precision.
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "io/errors/error_numbers.h"
 #include "io/errors/run_time_error.h"
@@ -83,7 +85,9 @@ void convertReal(std::string_view text, std::int32_t k, std::int32_t d, ItemKind
 namespace {
 
 // The double the 80-bit road gives a scanned value, which it takes without
-// its digits' trailing zeros.
+// its digits' trailing zeros. A field's exponent may reach far beyond the
+// powers of ten the road holds (E18.8E4 writes up to 9999): as for a value's
+// text, one beyond 10^5200 overflows and one below 10^-5200 is zero.
 double roadDouble(const ScannedReal& scanned, RealStatus& status) {
     std::uint64_t digits = scanned.digits;
     std::int32_t exponent = scanned.exponent;
@@ -92,7 +96,12 @@ double roadDouble(const ScannedReal& scanned, RealStatus& status) {
         ++exponent;
     }
     status = RealStatus::Fine;
-    return doubleFromDecimal(scanned.negative, digits, digits == 0 ? 0 : exponent, status);
+    if (digits == 0 || exponent < -kLargestDecimalExponent) return scanned.negative ? -0.0 : 0.0;
+    if (exponent > kLargestDecimalExponent) {
+        status = RealStatus::Overflow;
+        return std::copysign(std::numeric_limits<double>::infinity(), scanned.negative ? -1.0 : 1.0);
+    }
+    return doubleFromDecimal(scanned.negative, digits, exponent, status);
 }
 
 }  // namespace

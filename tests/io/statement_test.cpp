@@ -1,9 +1,12 @@
 #include "io/statement.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "io/console/console_writer.h"
 #include "io/initialize.h"
@@ -302,6 +305,30 @@ TEST_F(Statement, OutputRecordBeyond16MiBIsError6700) {
     EXPECT_EQ(o, 6700);
     EXPECT_EQ(write("(2147483647X,I2147483647)", catchAll), 6700);
     EXPECT_EXIT(write("(16777216X,I1)", catchNone), testing::ExitedWithCode(1), "F6700: WRITE\\(CON\\)");
+}
+
+// A WRITE whose format walks on after its item without a data step (a group
+// of empty groups, reverted to after every record) ends with 6985 after a
+// bounded amount of work over the whole statement: a few hundred records,
+// not a million times the steps of one.
+TEST_F(Statement, WriteThatWalksWithoutDataEndsSoonWith6985) {
+    const std::string out = dir_ + "/out.txt";
+    for (const char* format : {"(32767(()))", "(SX 032767 ( ( ) ) )", "(I3,32767(2(),()))"}) {
+        ASSERT_EQ(io::openUnit(3, {.file = out, .status = "REPLACE"}, catchNone), 0);
+        const std::int32_t one = 1;
+        const auto start = std::chrono::steady_clock::now();
+        IoOutcome o = io::beginWrite(3, format, std::nullopt, catchAll);
+        if (o == 0) o = io::writeItem(ItemKind::Integer4, &one);
+        if (o == 0) o = io::writeItem(ItemKind::Integer4, &one);
+        if (o == 0) o = io::endWrite();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(o, 6985) << format;
+        EXPECT_LT(took.count(), 1.0) << format;
+        ASSERT_EQ(io::closeUnit(3, std::nullopt, catchNone), 0);
+        struct stat written {};
+        ASSERT_EQ(::stat(out.c_str(), &written), 0);
+        EXPECT_LT(written.st_size, 4096) << format << ": records written before the error";
+    }
 }
 
 }  // namespace

@@ -177,6 +177,10 @@ TEST(WalkFormat, OutputRecordEndsWithoutADataStepAreStopped) {
     EXPECT_LE(records, kLimit);
     EXPECT_EQ(recordEnds("(I1,(/))", false, records), "error:6985");  // reversion to a group of "/"
     EXPECT_LE(records, kLimit);
+    // Steps count across the records a WRITE ends: passes of 98302 steps
+    // and one record each are stopped after 170 records.
+    EXPECT_EQ(recordEnds("(I1,32767(()))", false, records), "error:6985");
+    EXPECT_EQ(records, 170);
     EXPECT_EQ(recordEnds("(I1,1000(1000/),I1)", false, records), "found");
     EXPECT_EQ(records, 1000000);
     EXPECT_EQ(recordEnds("(I1,20000000/,I1)", true, records), "found");  // input: each takes a record
