@@ -189,6 +189,7 @@ void readFormattedItem(ItemKind kind, void* address, std::int32_t length) {
     if (readPlannedItem(transfer, kind, address)) return;
     const bool wasOnPlan = transfer.onPlan;
     leavePlan(transfer);
+    ++readPathCounts.general;
     if (isComplex(kind)) {
         const ItemKind part = complexPartKind(kind);
         const std::int32_t size = itemSize(part);

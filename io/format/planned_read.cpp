@@ -13,6 +13,7 @@
 namespace io {
 
 ItemsAhead itemsAhead;
+ReadPathCounts readPathCounts;
 
 namespace {
 
@@ -64,10 +65,12 @@ void readAhead(Transfer& t) {
             view.room >= runReach(run) &&
             readRunInForm(view.position, run, forms.first(run.fields), itemsAhead.values, itemsAhead.kinds)) {
             count = run.fields;
+            readPathCounts.wholeRecord += count;
         } else {
             const std::size_t limit = std::min(forms.size(), first + kFieldsAhead);
             count = readFieldsInForm(view.position, view.taken, view.loaded, forms.subspan(first, limit - first),
                                      itemsAhead.values + first, itemsAhead.kinds + first);
+            for (std::size_t i = first; i < first + count; ++i) readPathCounts.oneByOne += itemsAhead.kinds[i] != kNotRead;
         }
     }
     itemsAhead.end = first + count;
@@ -93,6 +96,7 @@ bool readField(Transfer& t, ItemKind kind, void* address) {
     }
     takeLoaded(*t.unit, field->width);
     t.syncedItems = ++itemsAhead.next;
+    ++readPathCounts.itemByItem;
     return true;
 }
 

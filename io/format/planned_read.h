@@ -35,4 +35,17 @@ void rejoinPlan(Transfer& transfer);
 // moves to the next record): true when it did.
 bool endPlannedRead(Transfer& transfer);
 
+// How formatted READs were served, for the tests, which would pass too if a
+// fast way always declined: the fields of the runs that a check of a whole
+// record took, the fields read ahead one at a time in their forms, the items
+// read along the plan from their field alone, and the items read the general
+// way.
+struct ReadPathCounts {
+    std::uint64_t wholeRecord = 0;
+    std::uint64_t oneByOne = 0;
+    std::uint64_t itemByItem = 0;
+    std::uint64_t general = 0;
+};
+extern ReadPathCounts readPathCounts;
+
 }  // namespace io

@@ -17,6 +17,7 @@
 #include "io/format/format_program.h"
 #include "io/format/formatted_transfer.h"
 #include "io/format/planned_read.h"
+#include "io/number/scan_run_form.h"
 #include "io/records/record_reader.h"
 #include "tests/support/temp_unit.h"
 
@@ -202,6 +203,69 @@ TEST(FieldPlan, RecordsReadAlongThePlanAsTheGeneralWayReadsThem) {
                            {"(F18.16,2F6.2)", {{'F', 18, 16}, {'F', 6, 2}, {'F', 6, 2}}}};
     for (const Case& c : cases) expectPlanAgreesWithGeneralWay(c, seed++, 600, 97);
     for (const Case& c : others) expectPlanAgreesWithGeneralWay(c, seed++, 600, 97);
+}
+
+// Which way served each field: a record in form is taken by the check of the
+// whole record, under each instruction set; a record with a field in another
+// shape is read one field at a time, that field alone from its window; a
+// field that cannot be read goes the general way, which raises its error.
+TEST(FieldPlan, EachWayServesTheRecordsItShould) {
+    const std::string_view format = "(I8,19F10.3)";
+    const std::string inForm = "     123" + [] {
+        std::string values;
+        for (int i = 0; i < 19; ++i) values += "  -123.456";
+        return values;
+    }();
+    std::string otherShape = inForm;
+    otherShape.replace(18, 10, "1.5       ");  // the second real value left-aligned
+    std::string bad = inForm;
+    bad.replace(18, 10, "     1O.25");  // the second real value
+    const Items twenty = [] {
+        Items items{ItemKind::Integer4};
+        items.resize(20, ItemKind::Real4);
+        return items;
+    }();
+    struct Case {
+        std::string record;
+        ReadPathCounts expected;  // over two READs of the record
+    } const cases[] = {
+        {inForm, {40, 0, 0, 0}},
+        {otherShape, {0, 38, 2, 0}},
+        {bad, {0, 38, 0, 2}},  // the READ ends at the bad field
+    };
+    for (const bool wide : {true, false}) {
+        if (setWideRunScan(wide) != wide) {
+            ADD_FAILURE() << "AVX2 is not available here";  // the machines this is built on have it
+            continue;
+        }
+        for (const Case& c : cases) {
+            // The first READ makes the plan, one field at a time; the counts are those of the next two.
+            testsupport::TempUnit t(inForm + "\n" + c.record + "\n" + c.record + "\n", 1 << 16);
+            FormatProgram program;
+            compileFormat(format, program);
+            for (int r = 0; r < 3; ++r) {
+                if (r == 1) readPathCounts = ReadPathCounts{};
+                try {
+                    startFormattedRead(t.unit, program);
+                    for (const ItemKind kind : twenty) {
+                        unsigned char item[8];
+                        // As readItem takes an item: a value read ahead in line.
+                        if (!takeItemAhead(kind, item)) readFormattedItem(kind, item, 0);
+                    }
+                    endFormattedRead();
+                } catch (const IoCondition& condition) {
+                    EXPECT_EQ(condition.number, 6103);
+                    advanceRecord(t.unit);
+                }
+            }
+            const ReadPathCounts& got = readPathCounts;
+            EXPECT_EQ(got.wholeRecord, c.expected.wholeRecord) << c.record << (wide ? " with AVX2" : " with SSE2");
+            EXPECT_EQ(got.oneByOne, c.expected.oneByOne) << c.record;
+            EXPECT_EQ(got.itemByItem, c.expected.itemByItem) << c.record;
+            EXPECT_EQ(got.general, c.expected.general) << c.record;
+        }
+    }
+    setWideRunScan(true);
 }
 
 // Fields whose window would begin before the buffer: a record that begins
