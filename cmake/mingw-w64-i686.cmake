@@ -4,9 +4,10 @@
 # Floating point goes through SSE2, as on x86_64: the x87 unit would keep
 # sums in extended precision and round them twice, so totals could differ
 # from those of the other builds. Every 32-bit Windows that still runs has a
-# processor with SSE2. The field scanners' SSE2 steps take 64-bit lanes out of
-# a register, which only a 64-bit target can: __SSE2__ is left undefined, so
-# that they take their plain C++ steps.
+# processor with SSE2. The SSE2 steps of the check of a whole record take
+# 64-bit lanes out of a register, which only a 64-bit target can: __SSE2__ is
+# left undefined, so that they take their plain C++ steps. (The field
+# scanner's kernels are chosen at start-up, as on every target.)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(KETLAP_MINGW_TRIPLET i686-w64-mingw32)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)

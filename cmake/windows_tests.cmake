@@ -14,7 +14,7 @@ set(KETLAP_PORTABLE_TESTS
   tests/io/format/compile_format_test.cpp
   tests/io/format/fixed_output_test.cpp
   tests/io/format/input_field_test.cpp
-  tests/io/format/plain_field_test.cpp
+  tests/io/format/read_paths_test.cpp
   tests/io/format/walk_format_test.cpp
   tests/io/list/list_reader_test.cpp
   tests/io/number/conversions_file_test.cpp
@@ -23,11 +23,13 @@ set(KETLAP_PORTABLE_TESTS
   tests/io/number/double_from_decimal_test.cpp
   tests/io/number/multiply_real80_test.cpp
   tests/io/number/power_of_ten_table_test.cpp
-  tests/io/number/scan_plain_test.cpp
+  tests/io/number/kernels/kernels_test.cpp
+  tests/io/number/kernels/scan_run_form_test.cpp
   tests/ketlap/class_index_test.cpp
   tests/startup/command_line_test.cpp
   tests/startup/options_test.cpp
-  tests/support/files.cpp)
+  tests/support/files.cpp
+  tests/support/formatted_reads.cpp)
 file(GLOB KETLAP_WINDOWS_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*.cpp)
 add_executable(ketlap_tests ${KETLAP_PORTABLE_TESTS} ${KETLAP_WINDOWS_TESTS})
 target_link_libraries(ketlap_tests PRIVATE ketlap_driver gtest gmock gtest_main)

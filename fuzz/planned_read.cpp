@@ -18,7 +18,7 @@
 #include "fuzz/generated_layout.h"
 #include "fuzz/harness.h"
 #include "io/format/planned_read.h"
-#include "io/number/scan_run_form.h"
+#include "io/number/kernels/kernels.h"
 #include "io/records/record_reader.h"
 #include "io/statement.h"
 
@@ -34,10 +34,13 @@ constexpr const char* kFile = "planned.txt";
 
 // ---- The ways a file is read --------------------------------------------
 
-// The instruction sets a run of fields may be checked with.
-enum class InstructionSet { Widest, Sse2 };
+using io::InstructionSet;
 
-void useInstructionSet(InstructionSet set) { io::setWideRunScan(set == InstructionSet::Widest); }
+// The field scanner of the instruction set, or the best there is where the
+// processor lacks it.
+void useInstructionSet(InstructionSet set) {
+    if (!io::useKernels(set)) io::chooseKernels();
+}
 
 struct Way {
     const char* name;
@@ -48,12 +51,13 @@ struct Way {
 
 // The first way is the reference: the general way, item by item.
 constexpr Way kWays[] = {
-    {"the general way", false, InstructionSet::Widest, false},
-    {"the plan", true, InstructionSet::Widest, false},
+    {"the general way", false, InstructionSet::Avx2, false},
+    {"the plan with AVX2", true, InstructionSet::Avx2, false},
     {"the plan with SSE2", true, InstructionSet::Sse2, false},
-    {"the plan in a small buffer", true, InstructionSet::Widest, true},
+    {"the plan byte by byte", true, InstructionSet::Scalar, false},
+    {"the plan with AVX2 in a small buffer", true, InstructionSet::Avx2, true},
     {"the plan with SSE2 in a small buffer", true, InstructionSet::Sse2, true},
-    {"the general way in a small buffer", false, InstructionSet::Widest, true},
+    {"the general way in a small buffer", false, InstructionSet::Avx2, true},
 };
 
 void useWay(const Way& way) {
@@ -63,7 +67,7 @@ void useWay(const Way& way) {
 
 void useDefaultWay() {
     io::setPlanning(true);
-    useInstructionSet(InstructionSet::Widest);
+    io::chooseKernels();
 }
 
 // ---- Writing the records ------------------------------------------------

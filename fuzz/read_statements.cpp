@@ -6,7 +6,7 @@
 
 #include "fuzz/harness.h"
 #include "io/format/planned_read.h"
-#include "io/number/scan_run_form.h"
+#include "io/number/kernels/kernels.h"
 #include "io/statement.h"
 
 namespace fuzz {
@@ -47,15 +47,15 @@ void readRecords(FuzzedDataProvider& input, const std::optional<std::string>& fo
     std::vector<std::vector<Item>> itemLists;
     for (int s = 0; s < statements; ++s) itemLists.push_back(takeItems(input, 6));
     const bool blankZero = input.ConsumeBool();
-    const bool wideRunScan = input.ConsumeBool();  // with AVX2 where the processor has it
+    const io::InstructionSet set = input.PickValueInArray(io::kInstructionSets);  // where the processor has it
     writeFile("data.txt", input.ConsumeRemainingBytesAsString());
 
     io::OpenSpecifiers open{.file = "data.txt", .status = "OLD"};
     if (blankZero) open.blank = "ZERO";
     const std::string* text = format ? &*format : nullptr;
-    io::setWideRunScan(wideRunScan);
+    io::useKernels(set);
     const std::string read = readWith(open, 0, text, itemLists);
-    io::setWideRunScan(true);
+    io::chooseKernels();
     if (format) {
         // The general way (no plan, and a buffer of 3 bytes, which never
         // holds a whole field) must read the file as the quick ways did.

@@ -9,6 +9,11 @@ inline constexpr unsigned char kLineFeed = 10;
 inline constexpr unsigned char kCarriageReturn = 13;
 inline constexpr unsigned char kCtrlZ = 26;  // the end of typed input
 
+// The blanks of a numeric field: every scanner and editor of fields takes
+// these and no others.
+inline constexpr unsigned char kBlankSpace = ' ';
+inline constexpr unsigned char kBlankTab = '\t';
+
 // A record ends at CR or LF.
 inline bool isRecordEnd(int c) { return c == kLineFeed || c == kCarriageReturn; }
 

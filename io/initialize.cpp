@@ -5,6 +5,7 @@
 #include "io/console/console_writer.h"
 #include "io/errors/termination.h"
 #include "io/format/formatted_transfer.h"
+#include "io/number/kernels/kernels.h"
 #include "io/statement.h"
 #include "io/units/units.h"
 
@@ -12,6 +13,7 @@ namespace io {
 
 void initializeIo() {
     resetTermination();
+    chooseKernels();
     setExitActions({.steps = {closeUnitsAtExit, endConsoleLineAtExit}, .release = releaseUnits});
     resetStatements();
     resetConsoleWriter();

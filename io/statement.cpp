@@ -101,7 +101,7 @@ void startStatement(StatementKind kind, std::int32_t unit, std::optional<std::st
     current.isWrite = kind == StatementKind::Write;
     current.executing = false;
     current.readingFormatted = false;
-    itemsAhead.end = 0;
+    resetReadAhead(transfer.ahead);
     current.designator = unit;
     current.catches = catches;
     current.advance = advancing;
@@ -176,7 +176,7 @@ IoOutcome applyOutcomeRule(IoCondition& condition) {
         }
     }
     current.readingFormatted = false;
-    itemsAhead.end = 0;
+    resetReadAhead(transfer.ahead);
     bool returned = current.catches.err || (condition.endOfFile && current.catches.end);
     if (!returned) reportCondition(condition);
     lastReturned = {condition.number, std::move(condition.place), reportedUnitName()};
@@ -222,7 +222,7 @@ void startExecution(Direction direction) {
 void finishStatement() {
     current.active = false;
     current.readingFormatted = false;
-    itemsAhead.end = 0;
+    resetReadAhead(transfer.ahead);
     current.unit = nullptr;
 }
 
@@ -313,7 +313,7 @@ FaultPlace placeOfLastValue() { return placeOfListValue(); }
 
 void resetStatements() {
     current = Statement{};
-    itemsAhead.end = 0;
+    resetReadAhead(transfer.ahead);
     suspended.clear();
     collection.clear();
     collection.reserve(kCollectionBlock);

@@ -12,7 +12,7 @@
 
 #include "io/characters.h"  // keywordMatch
 #include "io/errors/fault_place.h"
-#include "io/items_ahead.h"
+#include "io/format/transfer.h"  // the values a READ scanned ahead
 #include "io/types.h"
 #include "io/units/units.h"
 
@@ -27,7 +27,7 @@ IoOutcome readItemNotAhead(ItemKind kind, void* address, std::int32_t length);  
 inline IoOutcome readItem(ItemKind kind, void* address, std::int32_t length = 0) {
     // An item whose value was read ahead raises nothing: it takes a few
     // instructions in line.
-    return takeItemAhead(kind, address) ? kSuccess : readItemNotAhead(kind, address, length);
+    return takeItemAhead(transfer.ahead, kind, address) ? kSuccess : readItemNotAhead(kind, address, length);
 }
 IoOutcome endRead();
 

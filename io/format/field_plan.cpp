@@ -1,33 +1,40 @@
 // Finding a format's fields by walking it as a READ would, without a record:
 // the walker's steps are taken for real, and a step that would act on the
-// record (a record end, a literal, a move back) or raise an error ends the plan.
+// record (a record end or a literal) or raise an error ends the plan. A move
+// back only moves the position, which the plan keeps.
 #include "io/format/field_plan.h"
 
+#include <algorithm>
+
 #include "io/errors/run_time_error.h"
-#include "io/number/scan_window.h"
 
 namespace io {
 
 namespace {
 
 // A transfer with no record: the walk stops at the first step that would act
-// on one. (On input a record end does not count toward any limit, as it
+// on one. A move back in the fetch of a field only moves the position, which
+// the edit state tells; after the last field it is no plain end. (On input a record end does not count toward any limit, as it
 // takes a record of the file: without a record, a format that ends records
 // and nothing else would be walked for ever.)
-struct Rehearsal {};
+struct Rehearsal {
+    bool movesBack = true;  // a move back may be taken
+};
 struct RecordTouched {};
 
 void onRecordEnd(Rehearsal&) { throw RecordTouched{}; }
 void onLiteral(Rehearsal&, std::string_view) { throw RecordTouched{}; }
-void onMoveBack(Rehearsal&, std::int64_t) { throw RecordTouched{}; }
+void onMoveBack(Rehearsal& rehearsal, std::int64_t) {
+    if (!rehearsal.movesBack) throw RecordTouched{};
+}
 
 // Walks the steps as a fetch for an item (or after the last item) does;
 // true when the walk met a step that acts on the record or an error, or
 // found no descriptor for an item.
 bool rehearseFetch(EditState& state, const FormatProgram& program, bool itemWaiting) {
-    Rehearsal rehearsal;
+    Rehearsal rehearsal{itemWaiting};
     try {
-        // G would edit by the class of the item, which a rehearsal does not know.
+        // Only real items meet G on input, which edits them as F or E.
         return !nextDataDescriptor(state, program, itemWaiting, ItemClass::Real, rehearsal) && itemWaiting;
     } catch (const RecordTouched&) {
         return true;
@@ -40,18 +47,22 @@ bool readsIntegers(StepKind kind) { return kind == StepKind::I; }
 
 bool readsReals(StepKind kind) {
     switch (kind) {
-    case StepKind::F: case StepKind::D: case StepKind::E: case StepKind::EN: case StepKind::ES: return true;
+    case StepKind::F: case StepKind::D: case StepKind::E: case StepKind::G: case StepKind::EN: case StepKind::ES:
+        return true;
     default: return false;
     }
 }
 
-// The form the field's descriptor writes, where it has one.
-bool formOf(const Descriptor& descriptor, const PlannedField& field, FieldForm& form) {
+// The form the field's descriptor writes, where it has one: a field that
+// begins `skip` positions after the one before it ends.
+bool formOf(const Descriptor& descriptor, std::int64_t skip, std::int32_t k, FieldForm& form) {
+    if (skip < 0 || skip + descriptor.w > 2 * kWindowSize) return false;
+    const auto passed = static_cast<std::int32_t>(skip);
     switch (descriptor.kind) {
-    case StepKind::I: return integerForm(field.skip, field.w, form);
-    case StepKind::F: return fixedPointForm(field.skip, field.w, field.d, field.k, form);
+    case StepKind::I: return integerForm(passed, descriptor.w, form);
+    case StepKind::F: return fixedPointForm(passed, descriptor.w, descriptor.d, k, form);
     case StepKind::E: case StepKind::D: case StepKind::EN: case StepKind::ES:
-        return exponentForm(field.skip, field.w, field.d, descriptor.e, form);
+        return exponentForm(passed, descriptor.w, descriptor.d, descriptor.e, form);
     default: return false;
     }
 }
@@ -63,29 +74,23 @@ void planNextField(FieldPlan& plan, const FormatProgram& program) {
     const bool touchedRecord = rehearseFetch(state, program, true);
     const Descriptor& descriptor = state.current;
     const bool integer = readsIntegers(descriptor.kind);
-    const std::int64_t skip = state.pendingSpaces;
-    if (touchedRecord || (!integer && !readsReals(descriptor.kind)) || skip + descriptor.w > 2 * kWindowSize ||
+    const std::int64_t start = state.recordCharCount + state.pendingSpaces;
+    const std::int64_t end = start + descriptor.w;
+    if (touchedRecord || (!integer && !readsReals(descriptor.kind)) || descriptor.w < 1 || end > kMaxPlannedBytes ||
         plan.fields.size() == kMaxPlannedFields) {
         plan.ended = true;
         return;
     }
-    state.recordCharCount += skip + descriptor.w;
-    state.pendingSpaces = 0;
-    PlannedField field;
-    field.integer = integer;
-    field.skip = static_cast<std::int32_t>(skip);
-    field.w = descriptor.w;
-    field.d = descriptor.d;
-    field.k = state.scaleFactor;
-    field.width = field.skip + field.w;
-    field.blanksAreZeros = state.blanksAreZeros;
+    const std::int32_t previousEnd = plan.fields.empty() ? 0 : static_cast<std::int32_t>(plan.fields.back().after.recordCharCount);
     FieldForm form;
-    field.hasForm = formOf(descriptor, field, form);
-    if (!field.hasForm) form = FieldForm{};  // a run of fields in their forms ends here
-    field.after = state;
+    if (!formOf(descriptor, start - previousEnd, state.scaleFactor, form)) form = FieldForm{};  // the run ends here
     if (plan.run.fields == plan.forms.size()) extendRunForm(plan.run, form);
-    plan.fields.push_back(field);
     plan.forms.push_back(form);
+    state.recordCharCount = end;
+    state.pendingSpaces = 0;
+    addPlannedField(plan.table, static_cast<std::int32_t>(start), descriptor.w, descriptor.d, state.scaleFactor, integer,
+                    state.blanksAreZeros);
+    plan.fields.push_back(PlannedField{state, PlannedField::End::NotWalked});
     plan.next = state;
 }
 
@@ -95,6 +100,7 @@ void preparePlan(FieldPlan& plan, const FormatProgram& program, bool blanksAreZe
     plan.blanksAreZeros = blanksAreZeros;
     plan.ended = false;
     plan.fields.clear();
+    clearPlannedFields(plan.table);
     plan.forms.clear();
     plan.run = RunForm{};
     resetEditState(plan.next, true, blanksAreZeros);

@@ -11,24 +11,14 @@
 
 #include "io/format/edit_state.h"
 #include "io/format/format_program.h"
-#include "io/items_ahead.h"
+#include "io/number/field_scan.h"
 #include "io/number/scan_field_form.h"
-#include "io/number/scan_run_form.h"
+#include "io/number/kernels/scan_run_form.h"
 
 namespace io {
 
 struct PlannedField {
-    bool integer = false;  // I; otherwise a descriptor that reads reals
-    std::int32_t skip = 0;  // positions passed before the field
-    std::int32_t w = 0;
-    std::int32_t d = 0;  // digits after the point
-    std::int32_t k = 0;  // scale factor
-    std::int32_t width = 0;  // skip + w: the positions it takes
-    // BZ: blanks after the number's first character are zeros. The forms of
-    // the descriptors have none there, so only they are looked for.
-    bool blanksAreZeros = false;
-    bool hasForm = false;  // F, E, D, EN, ES and I: the form they write is looked for first (FieldPlan::forms)
-    EditState after;     // the edit state once the field is taken whole
+    EditState after;  // the edit state once the field is taken whole
     enum class End : std::uint8_t { NotWalked, Plain, Other };
     End end = End::NotWalked;  // what ending the READ after this field does
 };
@@ -36,18 +26,22 @@ struct PlannedField {
 // Fields of the plan are found one at a time, when a READ first needs them,
 // so that finding them never walks further than a READ does. The plan ends
 // at the first field whose place or editing depends on more than the format:
-// after a record end, a move back or a G descriptor, or where a field takes
-// more than 32 positions (with those passed before it).
+// at a record end, a literal, a descriptor that reads no number, or a field
+// that reaches beyond kMaxPlannedBytes from the READ's start. Positions
+// passed, tabs either way, scale factors, blank modes and groups are walked.
 struct FieldPlan {
     std::uint64_t compilation = 0;  // the program it is for
     bool blanksAreZeros = false;    // the unit's blank mode it starts from
     bool ended = false;             // no more fields can be planned
     EditState next;                 // the edit state after the last planned field
     std::vector<PlannedField> fields;
-    std::vector<FieldForm> forms;  // field i's form (isForm where fields[i].hasForm)
+    FieldTable table;               // field i's place and rules, from the READ's start
+    // Where the fields follow one another from the READ's start on in the
+    // forms their descriptors write, a record in those forms is checked
+    // whole.
+    std::vector<FieldForm> forms;  // field i's form (not isForm where it has none)
     RunForm run;                   // the run of fields in their forms from the first on
 };
-
 
 // Starts the plan anew unless it already serves this program and blank mode.
 void preparePlan(FieldPlan& plan, const FormatProgram& program, bool blanksAreZeros);

@@ -187,7 +187,7 @@ bool readPlannedItem(ItemKind kind, void* address) { return readPlannedItem(tran
 
 void readFormattedItem(ItemKind kind, void* address, std::int32_t length) {
     if (readPlannedItem(transfer, kind, address)) return;
-    const bool wasOnPlan = transfer.onPlan;
+    const bool wasOnPlan = transfer.ahead.onPlan;
     leavePlan(transfer);
     ++readPathCounts.general;
     if (isComplex(kind)) {

@@ -21,9 +21,6 @@ void readFormattedItem(ItemKind kind, void* address, std::int32_t length);
 // takes the general way of readFormattedItem.
 bool readPlannedItem(ItemKind kind, void* address);
 
-// The formatted statement in progress (one at a time).
-extern Transfer transfer;
-
 void endFormattedRead();
 
 // WRITE: edits the values and writes the record or records to the unit.

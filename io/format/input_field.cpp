@@ -11,8 +11,7 @@
 #include "io/errors/run_time_error.h"
 #include "io/logical_value.h"
 #include "io/number/convert.h"
-#include "io/number/scan_plain.h"
-#include "io/number/scan_window.h"
+#include "io/characters.h"
 #include "io/records/record_reader.h"
 #include "io/value_text.h"
 
@@ -59,7 +58,7 @@ constexpr auto kFieldClasses = [] {
     classes[kLineFeed] = classes[kCarriageReturn] = FieldClass::RecordEnd;
     classes[','] = FieldClass::Comma;
     classes[kCtrlZ] = FieldClass::CtrlZ;
-    classes[' '] = classes['\t'] = FieldClass::Blank;
+    classes[kBlankSpace] = classes[kBlankTab] = FieldClass::Blank;
     classes['+'] = classes['-'] = FieldClass::Sign;
     classes['.'] = FieldClass::Point;
     classes['0'] = FieldClass::Zero;
@@ -137,61 +136,13 @@ std::string_view takeNumericField(Unit& unit, EditState& state, std::int32_t w, 
     return std::string_view(out, n);
 }
 
-// Whether a field of width w can be looked at in one 16-byte window.
-bool fitsWindow(const EditState& state, const Descriptor& descriptor, std::span<const unsigned char> loaded) {
-    return !state.blanksAreZeros && descriptor.w <= kWindowSize && loaded.size() >= kWindowSize;
-}
-
-void takeWholeField(Unit& unit, EditState& state, std::int32_t w) {
-    takeLoaded(unit, w);
-    state.recordCharCount += w;
-}
-
 void readInteger(Unit& unit, EditState& state, const Descriptor& descriptor, ItemKind kind,
                  void* address) {
-    // A field in plain form that is wholly loaded goes straight from the
-    // record to its value.
-    const std::span<const unsigned char> loaded = loadedBytes(unit);
-    std::int32_t value = 0;
-    if (fitsWindow(state, descriptor, loaded) && scanIntegerWindow(loaded.data(), 0, descriptor.w, value)) {
-        takeWholeField(unit, state, descriptor.w);
-        storeInteger(value, kind, address);
-        return;
-    }
-    if (!state.blanksAreZeros && loaded.size() >= static_cast<std::size_t>(descriptor.w)) {
-        std::int32_t taken = 0;
-        if (scanPlainInteger(loaded.first(static_cast<std::size_t>(descriptor.w)), value, taken)) {
-            takeLoaded(unit, taken);
-            state.recordCharCount += taken;
-            storeInteger(value, kind, address);
-            return;
-        }
-    }
     const std::string_view text = takeNumericField(unit, state, descriptor.w, kind, descriptor.kind);
     storeInteger(text.empty() ? 0 : convertInteger(text), kind, address);
 }
 
 void readReal(Unit& unit, EditState& state, const Descriptor& descriptor, ItemKind kind, void* address) {
-    // A field in plain form that is wholly loaded goes straight from the
-    // record to its value.
-    const std::span<const unsigned char> loaded = loadedBytes(unit);
-    ScannedReal scanned;
-    if (fitsWindow(state, descriptor, loaded) &&
-        scanRealWindow(loaded.data(), 0, descriptor.w, state.scaleFactor, descriptor.d, scanned)) {
-        takeWholeField(unit, state, descriptor.w);
-        convertScannedReal(scanned, kind, address);
-        return;
-    }
-    if (loaded.size() >= static_cast<std::size_t>(descriptor.w)) {
-        std::int32_t taken = 0;
-        if (scanPlainReal(loaded.first(static_cast<std::size_t>(descriptor.w)), state.blanksAreZeros,
-                          state.scaleFactor, descriptor.d, scanned, taken)) {
-            takeLoaded(unit, taken);
-            state.recordCharCount += taken;
-            convertScannedReal(scanned, kind, address);
-            return;
-        }
-    }
     const std::string_view text = takeNumericField(unit, state, descriptor.w, kind, descriptor.kind);
     if (!text.empty()) {
         convertReal(text, state.scaleFactor, descriptor.d, kind, address);

@@ -5,153 +5,123 @@
 #include <cstring>
 #include <span>
 
-#include "io/number/convert.h"
-#include "io/number/scan_field_form.h"
-#include "io/number/scan_window.h"
+#include "io/number/field_scan.h"
+#include "io/number/kernels/kernels.h"
 #include "io/records/record_reader.h"
 
 namespace io {
 
-ItemsAhead itemsAhead;
 ReadPathCounts readPathCounts;
-
-namespace {
-
-// A real field's value, looked for first in the form its descriptor writes
-// (in a window that ends with the field), then in the usual shape (in one
-// that begins with the positions before it). `view` is the record view at
-// the first of those positions.
-bool scanRealField(const PlannedField& field, const FieldForm& form, const LoadedView& view,
-                   ScannedReal& scanned) {
-    const std::int32_t width = field.width;
-    if (field.hasForm && view.taken + width >= windowReach(form) && width <= view.loaded &&
-        scanFieldForm(view.position + width - kWindowSize, form, scanned)) {
-        return true;
-    }
-    return !field.blanksAreZeros && view.loaded >= kWindowSize &&
-           scanRealWindow(view.position, field.skip, field.w, field.k, field.d, scanned);
-}
-
-bool scanIntegerField(const PlannedField& field, const LoadedView& view, std::int32_t& value) {
-    return !field.blanksAreZeros && view.loaded >= kWindowSize &&
-           scanIntegerWindow(view.position, field.skip, field.w, value);
-}
-
-// Takes from the record what the items taken from the fields read ahead
-// took, so that the unit's position is where the general way would have it.
-void syncPosition(Transfer& t) {
-    if (t.syncedItems == itemsAhead.next) return;
-    const auto charCountAfter = [&](std::size_t items) {
-        return items == 0 ? 0 : t.plan.fields[items - 1].after.recordCharCount;
-    };
-    takeLoaded(*t.unit, static_cast<std::int32_t>(charCountAfter(itemsAhead.next) - charCountAfter(t.syncedItems)));
-    t.syncedItems = itemsAhead.next;
-}
-
-// Reads ahead the run of fields in the forms F, E and I write from the
-// current one on, as far as the plan knows them and at most kFieldsAhead
-// (none when the current field has no such form). From the first field on,
-// the run's fields are checked all at once; where one of them is not in its
-// form, they are scanned one by one.
-void readAhead(Transfer& t) {
-    syncPosition(t);
-    const std::size_t first = itemsAhead.next;
-    std::size_t count = 0;
-    if (plannedField(t.plan, *t.program, first) != nullptr) {
-        const LoadedView view = loadedView(*t.unit);
-        const RunForm& run = t.plan.run;
-        const std::span<const FieldForm> forms(t.plan.forms);
-        if (first == 0 && run.fields > 0 && view.taken >= kWindowSize && view.loaded >= run.length &&
-            view.room >= runReach(run) &&
-            readRunInForm(view.position, run, forms.first(run.fields), itemsAhead.values, itemsAhead.kinds)) {
-            count = run.fields;
-            readPathCounts.wholeRecord += count;
-        } else {
-            const std::size_t limit = std::min(forms.size(), first + kFieldsAhead);
-            count = readFieldsInForm(view.position, view.taken, view.loaded, forms.subspan(first, limit - first),
-                                     itemsAhead.values + first, itemsAhead.kinds + first);
-            for (std::size_t i = first; i < first + count; ++i) readPathCounts.oneByOne += itemsAhead.kinds[i] != kNotRead;
-        }
-    }
-    itemsAhead.end = first + count;
-}
-
-// The item's field, when it is in the usual shape and wholly in view.
-bool readField(Transfer& t, ItemKind kind, void* address) {
-    const PlannedField* field = plannedField(t.plan, *t.program, itemsAhead.next);
-    if (field == nullptr) return false;
-    syncPosition(t);
-    const LoadedView view = loadedView(*t.unit);
-    if (field->integer) {
-        std::int32_t value;
-        if (kind != ItemKind::Integer4 || !scanIntegerField(*field, view, value)) return false;
-        std::memcpy(address, &value, sizeof value);
-    } else {
-        ScannedReal scanned;
-        // A value that raises an error takes the general way, which raises it.
-        if (!isReal(kind) || !scanRealField(*field, t.plan.forms[itemsAhead.next], view, scanned) ||
-            !storeScannedReal(scanned, kind, address)) {
-            return false;
-        }
-    }
-    takeLoaded(*t.unit, field->width);
-    t.syncedItems = ++itemsAhead.next;
-    ++readPathCounts.itemByItem;
-    return true;
-}
-
-}  // namespace
 
 namespace {
 
 bool planning = true;
 
+// A padded copy of a record too near the buffer's end to be scanned in place.
+unsigned char paddedRecord[kMaxPlannedBytes + kScanSlack];
+
+// Where the READ's position stands after `items` items: the count of the
+// record's characters from its start.
+std::int64_t charCountAfter(const Transfer& t, std::size_t items) {
+    return items == 0 ? 0 : t.plan.fields[items - 1].after.recordCharCount;
+}
+
+// Moves the unit to where the items taken from the values scanned ahead
+// leave it, as the general way would have.
+void syncPosition(Transfer& t) {
+    ReadAhead& ahead = t.ahead;
+    if (ahead.synced == ahead.next) return;
+    const std::int64_t delta = charCountAfter(t, ahead.next) - charCountAfter(t, ahead.synced);
+    if (delta >= 0) takeLoaded(*t.unit, static_cast<std::int32_t>(delta));
+    else moveBack(*t.unit, -delta);
+    ahead.synced = ahead.next;
+}
+
+// Scans the planned fields of the record from the READ's next item on, the
+// next one planned now if it is not yet. A field beyond the loaded bytes or
+// the record's end is declined.
+void scanAhead(Transfer& t) {
+    ReadAhead& ahead = t.ahead;
+    const std::size_t first = ahead.next;
+    ahead.scanned = ahead.end = first;
+    if (plannedField(t.plan, *t.program, first) == nullptr) return;
+    syncPosition(t);
+    const LoadedView view = loadedView(*t.unit);
+    const std::int64_t before = charCountAfter(t, first);  // the READ's start lies this far back
+    if (before > view.taken) return;  // no longer in the buffer
+    const unsigned char* start = view.position - before;
+    const std::int32_t extent = t.plan.table.extent;
+    const auto loaded = static_cast<std::int32_t>(std::min<std::int64_t>(before + view.loaded, extent));
+    if (before + view.room < extent + kScanSlack) {
+        std::memcpy(paddedRecord, start, static_cast<std::size_t>(loaded));
+        std::memset(paddedRecord + loaded, 0, static_cast<std::size_t>(extent + kScanSlack - loaded));
+        start = paddedRecord;
+    }
+    const std::size_t count = t.plan.table.count;
+    std::size_t from = first;
+    // A record whose fields are all in the forms their descriptors write
+    // (as nearly every record a program wrote) is checked whole.
+    const RunForm& run = t.plan.run;
+    if (first == 0 && run.fields > 0 && view.taken >= kWindowSize && view.loaded >= run.length &&
+        view.room >= runReach(run) &&
+        readRunInForm(view.position, run, std::span(t.plan.forms).first(run.fields), ahead.values, ahead.kinds)) {
+        // Where one product cannot tell a value, the field scanner takes it
+        // on from that field, to the exact road.
+        from = static_cast<std::size_t>(std::find(ahead.kinds, ahead.kinds + run.fields, kNotScanned) - ahead.kinds);
+        readPathCounts.inForm += from;
+    }
+    if (from < count) {
+        const std::size_t declined = kernels.scanRecord(start, loaded, t.plan.table, from, ahead.values, ahead.kinds);
+        readPathCounts.scanned += count - from - declined;
+        readPathCounts.declined += declined;
+    }
+    ahead.scanned = ahead.end = count;
+}
+
 }  // namespace
 
 void startPlannedRead(Transfer& t) {
     preparePlan(t.plan, *t.program, t.unit->blankAsZero);
-    t.onPlan = true;
-    itemsAhead.next = 0;
-    t.syncedItems = 0;
-    itemsAhead.end = 0;
+    resetReadAhead(t.ahead);
+    t.ahead.onPlan = true;
     if (!planning) leavePlan(t);
 }
 
 void setPlanning(bool on) { planning = on; }
 
 bool readPlannedItem(Transfer& t, ItemKind kind, void* address) {
-    if (!t.onPlan) return false;
-    if (itemsAhead.next >= itemsAhead.end) {
-        readAhead(t);
-        if (takeItemAhead(kind, address)) return true;
-    }
-    return readField(t, kind, address);
+    ReadAhead& ahead = t.ahead;
+    if (!ahead.onPlan) return false;
+    if (ahead.next >= ahead.scanned) scanAhead(t);
+    return takeItemAhead(ahead, kind, address);  // false for a field declined, or an item of another kind
 }
 
 void leavePlan(Transfer& t) {
-    if (!t.onPlan) return;
+    ReadAhead& ahead = t.ahead;
+    if (!ahead.onPlan) return;
     syncPosition(t);
-    if (itemsAhead.next > 0) t.edit = t.plan.fields[itemsAhead.next - 1].after;
+    if (ahead.next > 0) t.edit = t.plan.fields[ahead.next - 1].after;
     else resetEditState(t.edit, true, t.unit->blankAsZero);
-    t.onPlan = false;
-    itemsAhead.end = 0;  // nothing more is taken from what was read ahead
+    ahead.onPlan = false;
+    ahead.end = 0;  // nothing more is taken from what was scanned ahead
 }
 
 void rejoinPlan(Transfer& t) {
     // The general way walked the same steps from the same edit state as the
     // plan did for this field; only the characters its field took can differ.
-    const std::size_t i = itemsAhead.next;
+    ReadAhead& ahead = t.ahead;
+    const std::size_t i = ahead.next;
     if (i >= t.plan.fields.size() || t.edit.recordCharCount != t.plan.fields[i].after.recordCharCount) return;
-    t.onPlan = true;
-    itemsAhead.next = i + 1;
-    t.syncedItems = i + 1;
-    itemsAhead.end = 0;
+    ahead.onPlan = true;
+    ahead.next = ahead.synced = i + 1;
+    ahead.end = ahead.scanned;  // the fields after it were scanned from this record
 }
 
 bool endPlannedRead(Transfer& t) {
-    if (!t.onPlan) return false;
+    ReadAhead& ahead = t.ahead;
+    if (!ahead.onPlan) return false;
     syncPosition(t);
-    if (itemsAhead.next > 0 && endsPlainly(t.plan.fields[itemsAhead.next - 1], *t.program)) {
+    if (ahead.next > 0 && endsPlainly(t.plan.fields[ahead.next - 1], *t.program)) {
         advanceRecord(*t.unit);
         return true;
     }

@@ -1,10 +1,9 @@
 // A formatted READ that takes its items along the plan of the format's
-// fields: each item whose field is in the usual shape goes straight from the
-// record view to its value. An item that the plan cannot take leaves it, and
-// the general way goes on from the edit state the plan left.
+// fields: at its first item, the record's bytes are classed once and every
+// planned field is scanned from the classes; each item then takes its value
+// in line. An item that the plan cannot serve leaves it, and the general way
+// goes on from the edit state the plan left.
 #pragma once
-
-#include <cstring>
 
 #include "io/format/transfer.h"
 #include "io/types.h"
@@ -35,15 +34,14 @@ void rejoinPlan(Transfer& transfer);
 // moves to the next record): true when it did.
 bool endPlannedRead(Transfer& transfer);
 
-// How formatted READs were served, for the tests, which would pass too if a
-// fast way always declined: the fields of the runs that a check of a whole
-// record took, the fields read ahead one at a time in their forms, the items
-// read along the plan from their field alone, and the items read the general
-// way.
+// How the items of formatted READs were served, for the tests, which would
+// pass too if a fast way always declined: fields of records checked whole
+// in their forms, fields taken by the field scanner, fields it declined,
+// and items read the general way.
 struct ReadPathCounts {
-    std::uint64_t wholeRecord = 0;
-    std::uint64_t oneByOne = 0;
-    std::uint64_t itemByItem = 0;
+    std::uint64_t inForm = 0;
+    std::uint64_t scanned = 0;
+    std::uint64_t declined = 0;
     std::uint64_t general = 0;
 };
 extern ReadPathCounts readPathCounts;

@@ -10,11 +10,10 @@
 #include "io/format/edit_state.h"
 #include "io/format/field_plan.h"
 #include "io/format/format_program.h"
+#include "io/format/read_ahead.h"
 #include "io/units/unit.h"
 
 namespace io {
-
-inline constexpr std::size_t kFieldsAhead = 64;  // read ahead at a time
 
 struct Transfer {
     Unit* unit = nullptr;
@@ -22,17 +21,14 @@ struct Transfer {
     EditState edit;              // position, modes and descriptor; edit.input is the direction
     std::int64_t readStart = 0;  // READ: where it began in the file
     std::string record;          // WRITE: the record being built; edit.recordCharCount is its cursor
-    // READ: the plan of the program's fields; while `onPlan`, `edit` is not
-    // kept up to date: the plan holds it. The items taken along it and the
-    // fields read ahead are itemsAhead's: fields itemsAhead.next..end - 1
-    // were read ahead, in one pass over a run of fields in the forms F, E and
-    // I editing write (kinds kNotRead where a field was not). An item taken
-    // from them leaves the unit's position where it was; the first
-    // `syncedItems` items are taken from the record.
+    // READ: the plan of the program's fields, and the READ's place along it.
+    // While ahead.onPlan, `edit` is not kept up to date: the plan holds it.
     FieldPlan plan;
-    bool onPlan = false;
-    std::size_t syncedItems = 0;
+    ReadAhead ahead;
 };
+
+// The formatted statement in progress (one at a time).
+extern Transfer transfer;
 
 // The actions of the control steps that the walker passes on its way.
 void onRecordEnd(Transfer& transfer);

@@ -1,16 +1,21 @@
-// Scanning a numeric field in the form that F, E and I editing write: blanks,
-// a sign, digits, and for Fw.d the point in its place with exactly d digits
-// after it, which ends the field; for Ew.dEe the same followed by an exponent
-// of a letter, a sign and e digits. Nearly every field of a file that a program
-// wrote has this form, and its fixed places make the scan short.
+// The forms that F, E and I editing write: blanks, a sign, digits, and for
+// Fw.d the point in its place with exactly d digits after it, which ends the
+// field; for Ew.dEe the same followed by an exponent of a letter, a sign and
+// e digits. Nearly every record of a file that a program wrote has its fields
+// in these forms, and their fixed places let a whole record be checked at
+// once (scan_run_form.h).
 #pragma once
 
 #include <cstdint>
 #include <span>
 
 #include "io/number/convert.h"
+#include "io/number/field_scan.h"  // kNotScanned
 
 namespace io {
+
+// A field in its form is read from the 16 bytes that end where it ends.
+inline constexpr std::int32_t kWindowSize = 16;
 
 // Where the parts of such a field lie in a 16-byte window that ends where
 // the field ends: bit i (byte i) stands for byte i of the window. A field
@@ -60,27 +65,5 @@ bool exponentForm(std::int32_t skip, std::int32_t w, std::int32_t d, std::int32_
 // the exponent of an E field. (Of the lead it reads only the bytes of the
 // field and of the positions before it.)
 std::int32_t windowReach(const FieldForm& form);
-
-// `window` points at the 16 bytes that end where the field ends. True, with
-// the value, when the Fw.d or Ew.dEe field has the form: the same value as
-// every other way of reading it gives. False when it has not; the field is
-// then read another way. A record end among the positions passed before the
-// field, or in the field, is not of the form.
-bool scanFieldForm(const unsigned char* window, const FieldForm& form, ScannedReal& out);
-
-// The run of fields that follow one another in a record up to the first
-// whose descriptor writes none of these forms (or the end of `forms`): each
-// scanned as above and stored as the bytes of a single where one double
-// product surely gives its bits (nearly always), or, for an Iw field, as a
-// 4-byte integer of the same value as every other way gives (not when beyond
-// -2147483647..2147483647). Field i ends forms[i].width positions after
-// field i - 1 ends, field 0 that many after `position`, which has `taken`
-// bytes before it and `loaded` bytes from it on in the buffer. kinds[i] is
-// the item kind values[i] is for (forms[i].itemKind), or kNotRead when field
-// i was not read: not of the form, or out of view. Returns how many fields
-// the run has.
-inline constexpr std::uint8_t kNotRead = 0xFF;
-std::size_t readFieldsInForm(const unsigned char* position, std::int32_t taken, std::int32_t loaded,
-                             std::span<const FieldForm> forms, std::uint32_t* values, std::uint8_t* kinds);
 
 }  // namespace io

@@ -7,16 +7,15 @@
 
 namespace io {
 
-// 10^n and 10^-n for n = 0 to 22 as doubles: the first exact, the second
-// rounded, so that a product with one of them is two roundings off.
-inline constexpr double kDoublePowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-inline constexpr double kDoubleNegativePowersOfTen[] = {1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
-                                                        1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
-                                                        1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
-inline constexpr std::int32_t kLargestExactPower = 22;  // of the doubles above
+inline constexpr std::int32_t kLargestExactPower = 22;  // of the doubles below
 inline constexpr std::uint64_t kExactDigitsLimit = 1ULL << 53;
+
+// 10^e for e = -22 to 22 as doubles, at [e + 22]: exact for e >= 0, rounded
+// for e < 0, so that a product with one of them is two roundings off.
+inline constexpr double kDoublePowersOfTen[2 * kLargestExactPower + 1] = {
+    1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8,
+    1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,  1e7,
+    1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21, 1e22};
 
 // The single-precision value of digits x 10^e found with one double product,
 // when that surely gives the same bits as the 80-bit road; false elsewhere.
@@ -36,9 +35,20 @@ inline constexpr std::uint64_t kExactDigitsLimit = 1ULL << 53;
 // singleByOneProduct takes these steps in turn: powerOfTen finds the factor,
 // singleByFactor the product and the single.
 [[gnu::always_inline]] inline bool powerOfTen(std::int32_t exponent, double& factor) {
-    if (exponent < -kLargestExactPower || exponent > kLargestExactPower) return false;
-    factor = exponent < 0 ? kDoubleNegativePowersOfTen[-exponent] : kDoublePowersOfTen[exponent];
+    if (static_cast<std::uint32_t>(exponent + kLargestExactPower) > 2 * kLargestExactPower) return false;
+    factor = kDoublePowersOfTen[exponent + kLargestExactPower];
     return true;
+}
+
+// Whether the double of these bits lies within the margin of a point
+// halfway between two singles: for one double, or for each lane of a
+// vector of them (all ones where it does).
+template <class Bits>
+[[gnu::always_inline]] inline auto nearHalfwayBetweenSingles(const Bits& bits) {
+    constexpr std::uint64_t kBelowSinglePlace = (1ULL << 29) - 1;
+    constexpr std::uint64_t kHalfwayBetweenSingles = 1ULL << 28;
+    constexpr std::uint64_t kMargin = 16;
+    return (bits & kBelowSinglePlace) - (kHalfwayBetweenSingles - kMargin) <= 2 * kMargin;
 }
 
 // `digits` below 2^53; `factor` from powerOfTen.
@@ -46,11 +56,11 @@ inline constexpr std::uint64_t kExactDigitsLimit = 1ULL << 53;
     const double q = static_cast<double>(static_cast<std::int64_t>(digits)) * factor;  // the digits exactly
     std::uint64_t bits;
     std::memcpy(&bits, &q, sizeof bits);
-    constexpr std::uint64_t kBelowSinglePlace = (1ULL << 29) - 1;
-    constexpr std::uint64_t kHalfwayBetweenSingles = 1ULL << 28;
-    constexpr std::uint64_t kMargin = 16;
-    if ((bits & kBelowSinglePlace) - (kHalfwayBetweenSingles - kMargin) <= 2 * kMargin) return false;
-    single = static_cast<float>(negative ? -q : q);
+    if (nearHalfwayBetweenSingles(bits)) return false;
+    bits |= static_cast<std::uint64_t>(negative) << 63;
+    double signedQ;
+    std::memcpy(&signedQ, &bits, sizeof signedQ);
+    single = static_cast<float>(signedQ);
     return true;
 }
 

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "io/number/scan_run_form.h"
+#include "io/number/kernels/kernels.h"
 #include "io/statement.h"
+#include "tests/support/kernels_of.h"
 #include "tests/support/io_test.h"
 
 namespace {
@@ -33,16 +34,21 @@ protected:
     }
 };
 
-// Every instruction set a run of fields may be checked with on this
-// processor, one after another.
+// The test under the field scanner of every instruction set, one after
+// another; skipped (after the others ran) where one is missing here.
 template <class Test>
 void withEachInstructionSet(Test test) {
-    for (const bool widest : {true, false}) {
-        SCOPED_TRACE(widest ? "widest instruction set" : "SSE2");
-        io::setWideRunScan(widest);
+    std::string missing;
+    for (const io::InstructionSet set : io::kInstructionSets) {
+        testsupport::KernelsOf chosen(set);
+        if (!chosen.available) {
+            missing += std::string(" ") + io::instructionSetName(set);
+            continue;
+        }
+        SCOPED_TRACE(io::instructionSetName(set));
         test();
     }
-    io::setWideRunScan(true);
+    if (!missing.empty()) GTEST_SKIP() << "not available here:" << missing;
 }
 
 // One item's value, its parts as doubles (a complex item has two).

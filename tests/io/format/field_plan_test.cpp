@@ -17,57 +17,17 @@
 #include "io/format/format_program.h"
 #include "io/format/formatted_transfer.h"
 #include "io/format/planned_read.h"
-#include "io/number/scan_run_form.h"
+#include "io/number/kernels/kernels.h"
 #include "io/records/record_reader.h"
+#include "tests/support/formatted_reads.h"
+#include "tests/support/kernels_of.h"
 #include "tests/support/temp_unit.h"
 
 namespace io {
 namespace {
 
-// One statement's items; the same list is asked of both readings.
-using Items = std::vector<ItemKind>;
-
-// Planning off for as long as it lives.
-struct WithoutPlanning {
-    WithoutPlanning() { setPlanning(false); }
-    ~WithoutPlanning() { setPlanning(true); }
-};
-
-// What a READ gave: each item's bytes (or the condition) and the position after it.
-std::string readAll(const std::string& file, std::int32_t bufferSize, std::string_view format,
-                    const std::vector<Items>& statements) {
-    testsupport::TempUnit t(file, bufferSize);
-    FormatProgram program;
-    compileFormat(format, program);
-    std::string log;
-    for (const Items& items : statements) {
-        try {
-            startFormattedRead(t.unit, program);
-            for (const ItemKind kind : items) {
-                unsigned char item[16];
-                std::memset(item, 0xAB, sizeof item);
-                readFormattedItem(kind, item, 3);
-                char hex[3];
-                for (int i = 0; i < (kind == ItemKind::Character ? 3 : itemSize(kind)); ++i) {
-                    std::snprintf(hex, sizeof hex, "%02x", item[i]);
-                    log += hex;
-                }
-                log += ' ';
-            }
-            endFormattedRead();
-        } catch (const IoCondition& condition) {
-            log += "E" + std::to_string(condition.number);
-            // A caught error skips the rest of the record, as a statement does.
-            try {
-                if (!condition.endOfFile) advanceRecord(t.unit);
-            } catch (const IoCondition&) {
-                log += " and the end";
-            }
-        }
-        log += " @" + std::to_string(t.position()) + "\n";
-    }
-    return log;
-}
+using testsupport::Items;
+using testsupport::WithoutPlanning;
 
 struct FieldSpec {
     char kind;  // 'I', 'F' or 'E'
@@ -147,9 +107,9 @@ void expectPlanAgreesWithGeneralWay(const Case& c, std::uint64_t seed, int recor
 
 void expectSameReadingBothWays(std::string_view format, const std::string& file, const std::vector<Items>& statements,
                                std::int32_t plannedBuffer) {
-    const std::string planned = readAll(file, plannedBuffer, format, statements);
+    const std::string planned = testsupport::readLogged(file, plannedBuffer, format, statements);
     WithoutPlanning generalWay;
-    const std::string general = readAll(file, 3, format, statements);
+    const std::string general = testsupport::readLogged(file, 3, format, statements);
     if (planned == general) return;
     // Show the first statement that differs.
     std::size_t line = 0, at = 0;
@@ -205,10 +165,10 @@ TEST(FieldPlan, RecordsReadAlongThePlanAsTheGeneralWayReadsThem) {
     for (const Case& c : others) expectPlanAgreesWithGeneralWay(c, seed++, 600, 97);
 }
 
-// Which way served each field: a record in form is taken by the check of the
-// whole record, under each instruction set; a record with a field in another
-// shape is read one field at a time, that field alone from its window; a
-// field that cannot be read goes the general way, which raises its error.
+// Which way served each field: a record in form is checked whole, under
+// each instruction set; a record with a field in another shape goes to the
+// field scanner; a field that cannot be read goes the general way, which
+// raises its error. The test fails where a fast way always declines.
 TEST(FieldPlan, EachWayServesTheRecordsItShould) {
     const std::string_view format = "(I8,19F10.3)";
     const std::string inForm = "     123" + [] {
@@ -230,13 +190,15 @@ TEST(FieldPlan, EachWayServesTheRecordsItShould) {
         ReadPathCounts expected;  // over two READs of the record
     } const cases[] = {
         {inForm, {40, 0, 0, 0}},
-        {otherShape, {0, 38, 2, 0}},
-        {bad, {0, 38, 0, 2}},  // the READ ends at the bad field
+        {otherShape, {0, 40, 0, 0}},
+        {bad, {0, 38, 2, 2}},  // the READ ends at the bad field
     };
-    for (const bool wide : {false, true}) {
-        if (setWideRunScan(wide) != wide) {
-            setWideRunScan(true);
-            GTEST_SKIP() << "AVX2 is not available here: only SSE2 was checked";
+    std::string missing;
+    for (const InstructionSet set : kInstructionSets) {
+        testsupport::KernelsOf chosen(set);
+        if (!chosen.available) {
+            missing += std::string(" ") + instructionSetName(set);
+            continue;
         }
         for (const Case& c : cases) {
             // The first READ makes the plan, one field at a time; the counts are those of the next two.
@@ -249,8 +211,8 @@ TEST(FieldPlan, EachWayServesTheRecordsItShould) {
                     startFormattedRead(t.unit, program);
                     for (const ItemKind kind : twenty) {
                         unsigned char item[8];
-                        // As readItem takes an item: a value read ahead in line.
-                        if (!takeItemAhead(kind, item)) readFormattedItem(kind, item, 0);
+                        // As readItem takes an item: a value scanned ahead in line.
+                        if (!takeItemAhead(transfer.ahead, kind, item)) readFormattedItem(kind, item, 0);
                     }
                     endFormattedRead();
                 } catch (const IoCondition& condition) {
@@ -259,13 +221,13 @@ TEST(FieldPlan, EachWayServesTheRecordsItShould) {
                 }
             }
             const ReadPathCounts& got = readPathCounts;
-            EXPECT_EQ(got.wholeRecord, c.expected.wholeRecord) << c.record << (wide ? " with AVX2" : " with SSE2");
-            EXPECT_EQ(got.oneByOne, c.expected.oneByOne) << c.record;
-            EXPECT_EQ(got.itemByItem, c.expected.itemByItem) << c.record;
+            EXPECT_EQ(got.inForm, c.expected.inForm) << c.record << " with " << instructionSetName(set);
+            EXPECT_EQ(got.scanned, c.expected.scanned) << c.record << " with " << instructionSetName(set);
+            EXPECT_EQ(got.declined, c.expected.declined) << c.record;
             EXPECT_EQ(got.general, c.expected.general) << c.record;
         }
     }
-    setWideRunScan(true);
+    if (!missing.empty()) GTEST_SKIP() << "not available here:" << missing;
 }
 
 // Fields whose window would begin before the buffer: a record that begins

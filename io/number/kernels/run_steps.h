@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "io/number/form_steps.h"
-#include "io/number/scan_run_form.h"
+#include "io/number/kernels/form_steps.h"
+#include "io/number/kernels/scan_run_form.h"
 
 // Where the compiler can target AVX2 in one function and the processor is
 // asked at run time. (Not on Windows, where the stack may not be aligned for
@@ -53,7 +53,7 @@ constexpr StoredKinds storedKinds() {
     StoredKinds table{};
     for (unsigned stored = 0; stored < 16; ++stored) {
         for (unsigned j = 0; j < 4; ++j) {
-            table.kinds[stored][j] = (stored >> j & 1) != 0 ? static_cast<std::uint8_t>(ItemKind::Real4) : kNotRead;
+            table.kinds[stored][j] = (stored >> j & 1) != 0 ? static_cast<std::uint8_t>(ItemKind::Real4) : kNotScanned;
         }
     }
     return table;

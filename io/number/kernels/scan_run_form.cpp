@@ -5,11 +5,12 @@
 // that are neither blank nor digit are points, letters and signs where the
 // forms have them, or a sign first in its field. This is the check a field
 // alone takes, for all of them at once.
-#include "io/number/scan_run_form.h"
+#include "io/number/kernels/scan_run_form.h"
 
 #include <cstring>
 
-#include "io/number/run_steps.h"
+#include "io/number/kernels/kernels.h"
+#include "io/number/kernels/run_steps.h"
 
 namespace io {
 
@@ -96,7 +97,7 @@ template <class Isa, bool kPlain>
         }
         const FieldForm& form = forms[i];
         fieldEnd += form.width;
-        std::uint8_t kind = kNotRead;
+        std::uint8_t kind = kNotScanned;
         double factor;
         if (form::factorInForm(fieldEnd, form, true, factor)) {
             const auto bytes = form::loadWindow(fieldEnd - form.exponentWidth - kWindowSize);
@@ -129,13 +130,7 @@ bool readRunNarrow(const unsigned char* position, const RunForm& run, std::span<
                                                        std::uint8_t* kinds) {
     return readRun<Wide>(position, run, forms, values, kinds);
 }
-
-bool hasWideScan() { return __builtin_cpu_supports("avx2"); }
-#else
-bool hasWideScan() { return false; }
 #endif
-
-bool wideScan = hasWideScan();
 
 }  // namespace
 
@@ -167,14 +162,10 @@ bool extendRunForm(RunForm& run, const FieldForm& form) {
 bool readRunInForm(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
                    std::uint32_t* values, std::uint8_t* kinds) {
 #if defined(KETLAP_WIDE_SCAN)
-    if (wideScan) return readRunWide(position, run, forms, values, kinds);
+    // With AVX2 where the field scanner uses it (the tests choose each set).
+    if (kernels.set == InstructionSet::Avx2) return readRunWide(position, run, forms, values, kinds);
 #endif
     return readRunNarrow(position, run, forms, values, kinds);
-}
-
-bool setWideRunScan(bool on) {
-    wideScan = on && hasWideScan();
-    return wideScan;
 }
 
 }  // namespace io

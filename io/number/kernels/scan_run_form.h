@@ -42,16 +42,12 @@ bool extendRunForm(RunForm& run, const FieldForm& form);
 inline std::int32_t runReach(const RunForm& run) { return (run.length + 63) / 64 * 64; }
 
 // When every field of the run is in its form: true, with the values and
-// kinds stored as readFieldsInForm stores them (kNotRead where a value is to
-// be found another way). False, with nothing stored, where a field is not.
+// kinds stored as the field scanner stores them (kNotScanned where a value is
+// to be found another way). False, with nothing stored, where a field is not.
 // `forms` are the run's forms; `position`, its start, has at least kWindowSize bytes
 // before it, run.length bytes of the record from it on and runReach(run)
 // bytes in the buffer.
 bool readRunInForm(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
                    std::uint32_t* values, std::uint8_t* kinds);
-
-// Where the processor has AVX2, runs are read with it unless turned off
-// (the tests read them both ways); true when it is used.
-bool setWideRunScan(bool on);
 
 }  // namespace io

@@ -3,19 +3,24 @@
 // of that field alone gives; where it is refused, the scan alone refuses
 // one of its fields too. Records are written in the forms, then spoilt a
 // byte or two at a time with the bytes that tell the forms apart.
-#include "io/number/scan_run_form.h"
+#include "io/number/kernels/scan_run_form.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "io/number/scan_field_form.h"
-#include "io/number/scan_window.h"
+#include "io/errors/run_time_error.h"
+#include "io/number/convert.h"
+#include "io/number/kernels/kernels.h"
+#include "tests/support/kernels_of.h"
 
 namespace io {
 namespace {
@@ -92,30 +97,73 @@ Layout layoutOf(const std::vector<Field>& fields) {
     return layout;
 }
 
-// Reads the record's fields both ways; whether the run was taken.
-bool readBothWays(const Layout& layout, const std::string& record) {
+// The general rule's value of a field's text, blanks passed over: the bytes
+// of its item, or none where the rule raises an error or the text holds a
+// byte that ends a field early.
+std::optional<std::uint32_t> generalValue(const FieldForm& form, const Field& f, std::string_view text) {
+    std::string kept;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r' || c == ',' || c == '\t') return std::nullopt;
+        if (c != ' ') kept += c;
+    }
+    // A field of blanks, or of a lone sign or point, reads as zero.
+    if (kept.find_first_of("0123456789") == std::string::npos) kept += '0';
+    std::uint32_t bits;
+    try {
+        if (form.integer) {
+            const std::int32_t value = convertInteger(kept);
+            std::memcpy(&bits, &value, sizeof bits);
+        } else {
+            float value;
+            convertReal(kept, 0, f.d, ItemKind::Real4, &value);
+            std::memcpy(&bits, &value, sizeof bits);
+        }
+    } catch (const IoCondition&) {
+        return std::nullopt;
+    }
+    return bits;
+}
+
+// Checks the record whole; whether it was taken. A record taken has every
+// value the general rule gives its field's text, but where a field was left
+// to be read another way (as one the rule raises an error for must be); one
+// refused has nothing stored.
+bool readBothWays(const std::vector<Field>& fields, const Layout& layout, const std::string& record) {
     EXPECT_EQ(record.size(), static_cast<std::size_t>(layout.run.length));
     // Bytes before the run (the end of the record before) and after it.
     const std::string buffer = std::string(kWindowSize, '9') + record + "\n" + std::string(64, '5');
     const auto* position = reinterpret_cast<const unsigned char*>(buffer.data()) + kWindowSize;
     const std::size_t n = layout.forms.size();
-    std::vector<std::uint32_t> alone(n), together(n);
-    std::vector<std::uint8_t> aloneKinds(n), togetherKinds(n, 0xAB);
-    readFieldsInForm(position, kWindowSize, layout.run.length + 1, layout.forms, alone.data(), aloneKinds.data());
-    if (readRunInForm(position, layout.run, layout.forms, together.data(), togetherKinds.data())) {
-        for (std::size_t i = 0; i < n; ++i) {
-            EXPECT_EQ(togetherKinds[i], aloneKinds[i]) << "field " << i << " of [" << record << "]";
-            if (aloneKinds[i] != kNotRead) {
-                EXPECT_EQ(together[i], alone[i]) << "field " << i << " of [" << record << "]";
-            }
-        }
-        return true;
+    std::vector<std::uint32_t> together(n);
+    std::vector<std::uint8_t> togetherKinds(n, 0xAB);
+    if (!readRunInForm(position, layout.run, layout.forms, together.data(), togetherKinds.data())) {
+        for (std::uint8_t kind : togetherKinds) EXPECT_EQ(kind, 0xAB) << "stored though refused";
+        return false;
     }
-    bool refusedAlone = false;
-    for (std::uint8_t kind : aloneKinds) refusedAlone |= kind == kNotRead;
-    EXPECT_TRUE(refusedAlone) << "refused [" << record << "]";
-    for (std::uint8_t kind : togetherKinds) EXPECT_EQ(kind, 0xAB) << "stored though refused";
-    return false;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        at += static_cast<std::size_t>(fields[i].skip);
+        const std::string_view text = std::string_view(record).substr(at, static_cast<std::size_t>(fields[i].w));
+        at += static_cast<std::size_t>(fields[i].w);
+        if (togetherKinds[i] == kNotScanned) continue;
+        const std::optional<std::uint32_t> general = generalValue(layout.forms[i], fields[i], text);
+        EXPECT_TRUE(general.has_value()) << "field " << i << " of [" << record << "] is not one the rule reads";
+        if (general) {
+            EXPECT_EQ(together[i], *general) << "field " << i << " of [" << record << "]";
+        }
+    }
+    return true;
+}
+
+// The run is checked with AVX2 where the processor has it, and with SSE2.
+template <class Test>
+void withEachSet(Test test) {
+    for (const InstructionSet set : {InstructionSet::Avx2, InstructionSet::Sse2}) {
+        testsupport::KernelsOf chosen(set);
+        if (!chosen.available) continue;
+        SCOPED_TRACE(instructionSetName(set));
+        test();
+    }
 }
 
 void compareOnRecords(const std::vector<Field>& fields, int records, std::uint64_t seed) {
@@ -126,7 +174,7 @@ void compareOnRecords(const std::vector<Field>& fields, int records, std::uint64
         std::string record = recordText(fields, random);
         const bool spoilt = random() % 2 == 0;
         if (spoilt) spoil(record, random);
-        const bool read = readBothWays(layout, record);
+        const bool read = readBothWays(fields, layout, record);
         taken += read;
         // A record in the forms is always taken.
         ASSERT_TRUE(read || spoilt) << "refused [" << record << "]";
@@ -136,7 +184,7 @@ void compareOnRecords(const std::vector<Field>& fields, int records, std::uint64
     EXPECT_LT(taken, records);
 }
 
-TEST(RunForm, AgreesWithTheFieldsScannedAlone) {
+TEST(RunForm, AgreesWithTheGeneralRule) {
     const std::vector<std::vector<Field>> layouts = {
         [] {
             std::vector<Field> f = {{'I', 0, 8, 0, 0}};
@@ -168,24 +216,21 @@ TEST(RunForm, AgreesWithTheFieldsScannedAlone) {
          {'I', 5, 4, 0, 0},
          {'F', 16, 6, 1, 0}},
     };
-    // With AVX2 where the processor has it, and without.
-    for (const bool wide : {true, false}) {
-        if (setWideRunScan(wide) != wide) continue;
+    withEachSet([&] {
         std::uint64_t seed = 20261213;
         for (const auto& fields : layouts) compareOnRecords(fields, 40000, seed++);
-    }
-    setWideRunScan(true);
+    });
 }
 
-TEST(RunForm, RefusesWhatAFieldAloneRefuses) {
+TEST(RunForm, RefusesRecordsNotInTheForms) {
     // A field wider than a window, positions passed, and neighbours that touch.
-    const Layout layout = layoutOf({{'F', 2, 20, 2, 0}, {'I', 0, 3, 0, 0}, {'E', 0, 9, 2, 2}});
+    const std::vector<Field> fields = {{'F', 2, 20, 2, 0}, {'I', 0, 3, 0, 0}, {'E', 0, 9, 2, 2}};
+    const Layout layout = layoutOf(fields);
     ASSERT_EQ(layout.run.length, 34);
-    for (const bool wide : {true, false}) {
-        if (setWideRunScan(wide) != wide) continue;
+    withEachSet([&] {
         // Positions passed, then each field.
         const std::string skip = "x ", f = "      -1234567890.12", i = "-12", e = "-1.23E+04";
-        EXPECT_TRUE(readBothWays(layout, skip + f + i + e));
+        EXPECT_TRUE(readBothWays(fields, layout, skip + f + i + e));
         for (const std::string& record : std::vector<std::string>{
                  skip + "  412345678901234.12" + i + e,  // more than a window of nonblank bytes
                  "\n " + f + i + e,                      // a record end among the positions passed
@@ -199,22 +244,20 @@ TEST(RunForm, RefusesWhatAFieldAloneRefuses) {
                  skip + "      - 234567890.12" + i + e,  // a blank after the sign
                  skip + f + "1 2" + e,                   // a blank among the digits
              }) {
-            EXPECT_FALSE(readBothWays(layout, record)) << record;
+            EXPECT_FALSE(readBothWays(fields, layout, record)) << record;
         }
-    }
-    setWideRunScan(true);
+    });
 }
 
 TEST(RunForm, ValuesNearHalfwayBetweenSingles) {
     // Odd integers from 2^24 on lie halfway between two singles: one product
     // cannot tell which way they round, and the field is left to be read
-    // another way, whether it is read alone or among others.
+    // another way.
     std::vector<Field> fields(9, Field{'F', 0, 14, 3, 0});
     fields[4] = {'I', 0, 5, 0, 0};
     const Layout layout = layoutOf(fields);
     std::mt19937_64 random(24);
-    for (const bool wide : {true, false}) {
-        if (setWideRunScan(wide) != wide) continue;
+    withEachSet([&] {
         for (int r = 0; r < 2000; ++r) {
             std::string record;
             for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -227,17 +270,17 @@ TEST(RunForm, ValuesNearHalfwayBetweenSingles) {
                 }
                 record += text;
             }
-            EXPECT_TRUE(readBothWays(layout, record)) << record;
+            EXPECT_TRUE(readBothWays(fields, layout, record)) << record;
         }
         // Products a few units of the double's last place from a halfway
         // point: inside the margin of 16 units (-14, 4, 7, 13) and just
         // outside it (26, -32, 25, -40), found by a search of 15-digit values.
-        const Layout close = layoutOf(std::vector<Field>(8, Field{'F', 0, 16, 14, 0}));
-        EXPECT_TRUE(readBothWays(close,
+        const std::vector<Field> closeFields(8, Field{'F', 0, 16, 14, 0});
+        const Layout close = layoutOf(closeFields);
+        EXPECT_TRUE(readBothWays(closeFields, close,
                                  "2.792714953422549.950772762298636.445791006088262.23514878749846"
                                  "8.498389720916765.999047994613672.471840500831611.05816549062728"));
-    }
-    setWideRunScan(true);
+    });
 }
 
 TEST(RunForm, TakesNoMoreThanItsBytes) {

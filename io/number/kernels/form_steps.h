@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "io/number/scan_field_form.h"
 #include "io/number/single_by_product.h"
-#include "io/number/window_classes.h"
 
 namespace io::form {
 
@@ -56,15 +59,13 @@ using Window = const unsigned char*;
 KETLAP_HOT Window loadWindow(const unsigned char* window) { return window; }
 
 KETLAP_HOT std::uint64_t digitsInForm(Window window, const FieldForm& form) {
-    window::Bytes16 values = 0, field, stay;
+    std::uint64_t digits = 0;
     for (int i = 0; i < kWindowSize; ++i) {
-        const unsigned char b = window[i];
-        values |= static_cast<window::Bytes16>(b >= '0' ? b - '0' : 0) << (8 * i);
+        const unsigned char from = form.digitOrder[i];
+        const unsigned char b = from < kWindowSize ? window[from] : 0;
+        digits = digits * 10 + (b >= '0' ? b - '0' : 0);
     }
-    std::memcpy(&field, form.fieldBytes, sizeof field);
-    std::memcpy(&stay, form.fractionBytes, sizeof stay);
-    values &= field;
-    return window::digitsValue((values & stay) | (values << 8 & ~stay), kWindowSize);
+    return digits;
 }
 
 KETLAP_HOT bool hasMinus(Window window, const FieldForm& form) {

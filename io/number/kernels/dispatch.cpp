@@ -1,0 +1,71 @@
+// The one choice of kernels, made once at start-up.
+#include "io/number/kernels/kernels.h"
+
+#include <initializer_list>
+
+namespace io {
+
+Kernels kernels{InstructionSet::Scalar, kernels_of::scanRecordScalar};
+
+namespace {
+
+// What this build has of each set, and whether the processor runs it.
+bool available(InstructionSet set) {
+    switch (set) {
+    case InstructionSet::Scalar: return true;
+    case InstructionSet::Sse2:
+#if defined(KETLAP_KERNEL_SSE2)
+        return __builtin_cpu_supports("sse2");
+#else
+        return false;
+#endif
+    case InstructionSet::Avx2:
+        // Windows does not keep the stack aligned for spilled 32-byte vectors.
+#if defined(KETLAP_KERNEL_AVX2) && !defined(_WIN32)
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+               __builtin_cpu_supports("popcnt");
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+Kernels kernelsOf(InstructionSet set) {
+    switch (set) {
+#if defined(KETLAP_KERNEL_SSE2)
+    case InstructionSet::Sse2: return {set, kernels_of::scanRecordSse2};
+#endif
+#if defined(KETLAP_KERNEL_AVX2)
+    case InstructionSet::Avx2: return {set, kernels_of::scanRecordAvx2};
+#endif
+    default: return {InstructionSet::Scalar, kernels_of::scanRecordScalar};
+    }
+}
+
+}  // namespace
+
+bool useKernels(InstructionSet set) {
+    if (!available(set)) return false;
+    kernels = kernelsOf(set);
+    return true;
+}
+
+void chooseKernels() {
+#if defined(KETLAP_KERNEL_SSE2) || defined(KETLAP_KERNEL_AVX2)
+    __builtin_cpu_init();
+#endif
+    for (const InstructionSet set : {InstructionSet::Avx2, InstructionSet::Sse2, InstructionSet::Scalar}) {
+        if (useKernels(set)) return;
+    }
+}
+
+const char* instructionSetName(InstructionSet set) {
+    switch (set) {
+    case InstructionSet::Sse2: return "SSE2";
+    case InstructionSet::Avx2: return "AVX2";
+    default: return "scalar";
+    }
+}
+
+}  // namespace io

@@ -1,0 +1,93 @@
+// Every kernel reads fields as the general way does, and the choice among
+// them is the one the processor allows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "io/format/planned_read.h"
+#include "io/number/kernels/kernels.h"
+#include "tests/support/formatted_reads.h"
+#include "tests/support/kernels_of.h"
+
+namespace io {
+namespace {
+
+using testsupport::Items;
+using testsupport::KernelsOf;
+
+class EachKernel : public testing::TestWithParam<InstructionSet> {};
+
+// Fields of bytes drawn mostly from those a number's text is made of, in
+// every width the scanner reads and one more: each kernel must give the
+// general way's bits, error for error, and serve most of them itself.
+TEST_P(EachKernel, ReadsAnyFieldAsTheGeneralWayDoes) {
+    const InstructionSet set = GetParam();
+    KernelsOf chosen(set);
+    if (!chosen.available) GTEST_SKIP() << instructionSetName(set) << " is not available here";
+    std::mt19937 random(7);
+    const unsigned char usual[] = {'0', '1', '5', '9', '9', ' ', ' ', '.', '-', '+', 'E', 'e', 'D', 'd'};
+    const unsigned char rare[] = {'/', ':', '\t', '\r', ',', 'Q', 'F', 0, 0x1A, 0x80, 0xB0, 0xFF};
+    for (const std::string_view format : {"(F16.3)", "(BZ,F12.2)", "(2P,E9.2)", "(I10)", "(F17.3)", "(F1.0)"}) {
+        const int w = std::stoi(std::string(format.substr(format.find_first_of("FEI") + 1)));
+        const Items items{format.find('I') != std::string_view::npos ? ItemKind::Integer4 : ItemKind::Real4};
+        std::string file = "title\n";
+        std::vector<Items> statements{Items{}};
+        for (int record = 0; record < 3000; ++record) {
+            // A number's usual text, then a few bytes changed.
+            char text[40];
+            std::snprintf(text, sizeof text, "%*.*f", w, items[0] == ItemKind::Integer4 ? 0 : static_cast<int>(random() % 6),
+                          (static_cast<double>(random()) - 1e9) / std::pow(10.0, random() % 8));
+            std::string field(text + std::strlen(text) - std::min<std::size_t>(std::strlen(text), w));
+            field.resize(static_cast<std::size_t>(w), ' ');
+            if (random() % 4 != 0) {  // left-aligned, so that the record is not in the descriptor's form
+                const std::size_t first = std::min(field.find_first_not_of(' '), field.size());
+                field = field.substr(first) + std::string(first, ' ');
+            }
+            for (int changes = static_cast<int>(random() % 4); changes > 0; --changes) {
+                const unsigned char b = random() % 8 == 0 ? rare[random() % std::size(rare)]
+                                                          : usual[random() % std::size(usual)];
+                field[random() % field.size()] = static_cast<char>(b);
+            }
+            file += field + "\n";
+            statements.push_back(items);
+        }
+        readPathCounts = ReadPathCounts{};
+        const std::string planned = testsupport::readLogged(file, 1 << 16, format, statements);
+        const ReadPathCounts counts = readPathCounts;
+        std::string general;
+        {
+            testsupport::WithoutPlanning off;
+            general = testsupport::readLogged(file, 3, format, statements);
+        }
+        EXPECT_EQ(planned, general) << instructionSetName(set) << " " << format;
+        if (w <= kScanReach) {
+            EXPECT_GT(counts.scanned, 3000u / 8) << instructionSetName(set) << " " << format;
+        } else {
+            EXPECT_EQ(counts.scanned, 0u) << format << " is wider than the scanner reads";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, EachKernel, testing::ValuesIn(kInstructionSets),
+                         [](const auto& info) { return std::string(instructionSetName(info.param)); });
+
+TEST(Kernels, TheBestAvailableSetIsChosen) {
+    const Kernels saved = kernels;
+    chooseKernels();
+    const InstructionSet chosen = kernels.set;
+    for (const InstructionSet better : kInstructionSets) {
+        if (static_cast<int>(better) <= static_cast<int>(chosen)) continue;
+        KernelsOf tried(better);
+        EXPECT_FALSE(tried.available) << instructionSetName(better) << " is available but was not chosen";
+    }
+    kernels = saved;
+}
+
+}  // namespace
+}  // namespace io
