@@ -1,7 +1,8 @@
-// The stages of reading a large data file, each timed per value: taking a
-// field from its window of the record, turning the scanned digits into a
-// single or a double, one whole record through the statement interface, and
-// the lookup of a record's identifier in the class index.
+// The stages of reading a large data file, each timed per value: scanning a
+// record's fields in each shape programs write them, checking a record in
+// the descriptors' forms whole, turning scanned digits into a single or a
+// double, one whole record through the statement interface, and the lookup
+// of a record's identifier in the class index.
 //
 // The field texts come from a fixed-seed generator, a few thousand of them,
 // and every case cycles through all of them, so that branch prediction cannot
@@ -11,12 +12,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <span>
@@ -29,9 +32,10 @@
 
 #include "io/initialize.h"
 #include "io/number/convert.h"
+#include "io/number/field_scan.h"
+#include "io/number/kernels/kernels.h"
 #include "io/number/scan_field_form.h"
-#include "io/number/scan_run_form.h"
-#include "io/number/scan_window.h"
+#include "io/number/kernels/scan_run_form.h"
 #include "io/statement.h"
 #include "ketlap/class_index.h"
 
@@ -84,16 +88,6 @@ std::vector<std::string> fieldPool(const FieldShape& shape, std::uint64_t seed) 
     return pool;
 }
 
-// The pool's fields one after another as in a record, followed by the bytes
-// a record buffer has readable past its end, so that a 16-byte window may
-// start at any field.
-std::vector<unsigned char> recordOf(const std::vector<std::string>& pool) {
-    std::vector<unsigned char> record;
-    for (const std::string& text : pool) record.insert(record.end(), text.begin(), text.end());
-    record.insert(record.end(), io::kWindowSize, ' ');
-    return record;
-}
-
 // `count` things done, per second and the seconds for one.
 void setRateCounters(benchmark::State& state, double count, const char* things, const char* thing) {
     state.counters[std::string(things) + "/s"] = benchmark::Counter(count, benchmark::Counter::kIsRate);
@@ -103,81 +97,84 @@ void setRateCounters(benchmark::State& state, double count, const char* things, 
 
 // ---------------------------------------------------------------- fields
 
-// Fw.d fields, each at the end of a 16-byte slot whose front holds the end of
-// the field before it, as a record has it.
-void scanFixedPoint(benchmark::State& state) {
-    const std::vector<std::string> pool = fieldPool(kF10_3, kSeed);
-    std::vector<unsigned char> slots(pool.size() * io::kWindowSize);
-    for (std::size_t i = 0; i < pool.size(); ++i) {
-        const std::string& previous = pool[(i + pool.size() - 1) % pool.size()];
-        unsigned char* slot = slots.data() + i * io::kWindowSize;
-        const std::size_t front = io::kWindowSize - kF10_3.w;
-        std::memcpy(slot, previous.data() + previous.size() - front, front);
-        std::memcpy(slot + front, pool[i].data(), kF10_3.w);
+// F10.3 fields as other programs write them: in the form F10.3 writes
+// (right-aligned, three decimals), left-aligned, with more decimals than d,
+// in E notation, or with as many digits as the value needs (%g).
+enum class Shape { Form, Left, More, Exponent, Plain };
+
+std::string shapedText(Shape shape, std::mt19937_64& rng) {
+    const std::string form = fieldText(kF10_3, rng);
+    const double value = std::strtod(form.c_str(), nullptr);
+    char text[64];
+    switch (shape) {
+    case Shape::Form: return form;
+    case Shape::Left: std::snprintf(text, sizeof text, "%-10.3f", value); break;
+    case Shape::More: std::snprintf(text, sizeof text, "%10.5f", value); break;
+    case Shape::Exponent: std::snprintf(text, sizeof text, "%10.3E", value); break;
+    case Shape::Plain: std::snprintf(text, sizeof text, "%-10g", value); break;
     }
-    io::FieldForm form;
-    if (!io::fixedPointForm(0, kF10_3.w, kF10_3.d, 0, form)) {
-        state.SkipWithError("no form for F10.3");
+    return std::strlen(text) == 10 ? text : form;  // what does not fit stays in the form
+}
+
+// Records of 19 F10.3 fields in one shape, scanned by the field scanner of
+// an instruction set, as a planned READ scans a record that is not in the
+// descriptors' forms.
+void scanRecordsOfShape(benchmark::State& state, Shape shape, io::InstructionSet set) {
+    constexpr std::size_t kFields = 19;
+    const io::Kernels saved = io::kernels;
+    if (!io::useKernels(set)) {
+        state.SkipWithError("instruction set not available here");
         return;
     }
-    for (std::size_t i = 0; i < pool.size(); ++i) {
-        io::ScannedReal out;
-        if (!io::scanFieldForm(slots.data() + i * io::kWindowSize, form, out)) {
-            state.SkipWithError(("field not taken: [" + pool[i] + "]").c_str());
-            return;
-        }
-    }
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < pool.size(); ++i) {
-            io::ScannedReal out;
-            const bool taken = io::scanFieldForm(slots.data() + i * io::kWindowSize, form, out);
-            benchmark::DoNotOptimize(taken);
-            benchmark::DoNotOptimize(out);
-        }
-    }
-    setRateCounters(state, static_cast<double>(state.iterations() * pool.size()), "values", "value");
-}
-BENCHMARK(scanFixedPoint)->Name("scanFieldForm/F10.3");
-
-// Records of 19 Fw.d fields read ahead in one pass each, scanned and stored
-// as singles, as a planned READ does.
-void readRecordFields(benchmark::State& state) {
-    constexpr std::size_t kFields = 19;
-    const std::vector<std::string> pool = fieldPool(kF10_3, kSeed);
-    const std::size_t records = pool.size() / kFields;
+    std::mt19937_64 rng(kSeed);
+    constexpr std::size_t kRecords = kPoolSize / kFields;
     std::string text;
-    for (std::size_t i = 0; i < records * kFields; ++i) text += pool[i];
-    text.append(io::kWindowSize, ' ');
-    std::vector<io::FieldForm> forms(kFields);
-    for (io::FieldForm& form : forms) {
-        if (!io::fixedPointForm(0, kF10_3.w, kF10_3.d, 0, form)) {
-            state.SkipWithError("no form for F10.3");
-            return;
-        }
+    for (std::size_t i = 0; i < kRecords * kFields; ++i) text += shapedText(shape, rng);
+    text.append(io::kScanSlack, ' ');
+    auto table = std::make_unique<io::FieldTable>();
+    for (std::size_t i = 0; i < kFields; ++i) {
+        io::addPlannedField(*table, static_cast<std::int32_t>(i * 10), 10, 3, 0, false, false);
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const auto size = static_cast<std::int32_t>(text.size());
-    std::uint32_t values[kFields];
-    std::uint8_t kinds[kFields];
+    constexpr auto kLength = static_cast<std::int32_t>(kFields * 10);
+    std::uint32_t values[kFields + io::kScanLanes];
+    std::uint8_t kinds[kFields + io::kScanLanes];
+    std::size_t declined = 0;
+    for (std::size_t r = 0; r < kRecords; ++r) {
+        declined += io::kernels.scanRecord(bytes + r * kLength, kLength, *table, 0, values, kinds);
+    }
+    if (declined != 0) state.SkipWithError((std::to_string(declined) + " fields declined").c_str());
     for (auto _ : state) {
-        for (std::size_t r = 0; r < records; ++r) {
-            const auto at = static_cast<std::int32_t>(r * kFields * kF10_3.w);
-            benchmark::DoNotOptimize(io::readFieldsInForm(bytes + at, at, size - at, forms, values, kinds));
+        for (std::size_t r = 0; r < kRecords; ++r) {
+            benchmark::DoNotOptimize(io::kernels.scanRecord(bytes + r * kLength, kLength, *table, 0, values, kinds));
             benchmark::DoNotOptimize(values);
-            benchmark::DoNotOptimize(kinds);
         }
     }
-    setRateCounters(state, static_cast<double>(state.iterations() * records * kFields), "values", "value");
+    io::kernels = saved;
+    setRateCounters(state, static_cast<double>(state.iterations() * kRecords * kFields), "values", "value");
 }
-BENCHMARK(readRecordFields)->Name("readFieldsInForm/19F10.3");
+#define KETLAP_SHAPE_BENCHMARK(shape, set)                                                                    \
+    BENCHMARK_CAPTURE(scanRecordsOfShape, shape##set, Shape::shape, io::InstructionSet::set)                \
+        ->Name("scanRecord/19F10.3/" #shape "/" #set)
+KETLAP_SHAPE_BENCHMARK(Form, Avx2);
+KETLAP_SHAPE_BENCHMARK(Left, Avx2);
+KETLAP_SHAPE_BENCHMARK(More, Avx2);
+KETLAP_SHAPE_BENCHMARK(Exponent, Avx2);
+KETLAP_SHAPE_BENCHMARK(Plain, Avx2);
+KETLAP_SHAPE_BENCHMARK(Form, Sse2);
+KETLAP_SHAPE_BENCHMARK(Left, Sse2);
+KETLAP_SHAPE_BENCHMARK(Plain, Sse2);
+KETLAP_SHAPE_BENCHMARK(Form, Scalar);
+#undef KETLAP_SHAPE_BENCHMARK
 
-// The same records, each checked as one run of fields and read at once, as a
-// planned READ reads a record whose fields are all in their forms; with AVX2
-// where the processor has it, and without.
-void readRunFields(benchmark::State& state, bool wide) {
+// Records of 19 F10.3 fields in their form, each checked whole and read at
+// once, as a planned READ reads a record whose fields are all in their
+// forms; with AVX2 where the processor has it, and with SSE2.
+void readRunFields(benchmark::State& state, io::InstructionSet set) {
     constexpr std::size_t kFields = 19;
-    if (io::setWideRunScan(wide) != wide) {
-        state.SkipWithError("no AVX2 here");
+    const io::Kernels saved = io::kernels;
+    if (!io::useKernels(set)) {
+        state.SkipWithError("instruction set not available here");
         return;
     }
     const std::vector<std::string> pool = fieldPool(kF10_3, kSeed);
@@ -208,67 +205,37 @@ void readRunFields(benchmark::State& state, bool wide) {
             benchmark::DoNotOptimize(values);
         }
     }
-    io::setWideRunScan(true);
+    io::kernels = saved;
     setRateCounters(state, static_cast<double>(state.iterations() * records * kFields), "values", "value");
 }
-BENCHMARK_CAPTURE(readRunFields, AVX2, true)->Name("readRunInForm/19F10.3/AVX2");
-BENCHMARK_CAPTURE(readRunFields, SSE2, false)->Name("readRunInForm/19F10.3/SSE2");
-
-// Real fields from a window that starts at the field.
-void scanReal(benchmark::State& state, FieldShape shape) {
-    const std::vector<std::string> pool = fieldPool(shape, kSeed);
-    const std::vector<unsigned char> record = recordOf(pool);
-    for (std::size_t i = 0; i < pool.size(); ++i) {
-        io::ScannedReal out;
-        if (!io::scanRealWindow(record.data() + i * shape.w, 0, shape.w, 0, shape.d, out)) {
-            state.SkipWithError(("field not taken: [" + pool[i] + "]").c_str());
-            return;
-        }
-    }
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < pool.size(); ++i) {
-            io::ScannedReal out;
-            const bool taken = io::scanRealWindow(record.data() + i * shape.w, 0, shape.w, 0, shape.d, out);
-            benchmark::DoNotOptimize(taken);
-            benchmark::DoNotOptimize(out);
-        }
-    }
-    setRateCounters(state, static_cast<double>(state.iterations() * pool.size()), "values", "value");
-}
-BENCHMARK_CAPTURE(scanReal, F10.3, kF10_3)->Name("scanRealWindow/F10.3");
-BENCHMARK_CAPTURE(scanReal, E12.4, kE12_4)->Name("scanRealWindow/E12.4");
-
-void scanInteger(benchmark::State& state) {
-    const std::vector<std::string> pool = fieldPool(kI8, kSeed);
-    const std::vector<unsigned char> record = recordOf(pool);
-    for (std::size_t i = 0; i < pool.size(); ++i) {
-        std::int32_t value = 0;
-        if (!io::scanIntegerWindow(record.data() + i * kI8.w, 0, kI8.w, value)) {
-            state.SkipWithError(("field not taken: [" + pool[i] + "]").c_str());
-            return;
-        }
-    }
-    for (auto _ : state) {
-        for (std::size_t i = 0; i < pool.size(); ++i) {
-            std::int32_t value = 0;
-            const bool taken = io::scanIntegerWindow(record.data() + i * kI8.w, 0, kI8.w, value);
-            benchmark::DoNotOptimize(taken);
-            benchmark::DoNotOptimize(value);
-        }
-    }
-    setRateCounters(state, static_cast<double>(state.iterations() * pool.size()), "values", "value");
-}
-BENCHMARK(scanInteger)->Name("scanIntegerWindow/I8");
+BENCHMARK_CAPTURE(readRunFields, AVX2, io::InstructionSet::Avx2)->Name("readRunInForm/19F10.3/AVX2");
+BENCHMARK_CAPTURE(readRunFields, SSE2, io::InstructionSet::Sse2)->Name("readRunInForm/19F10.3/SSE2");
 
 // ---------------------------------------------------------------- conversion
 
-// The scanned values of a pool, scanned once.
+// The values of a pool's texts as the scanner gives them: digits, the power
+// of ten they are short of, the sign.
 std::vector<io::ScannedReal> scannedPool(const FieldShape& shape) {
-    const std::vector<std::string> pool = fieldPool(shape, kSeed);
-    const std::vector<unsigned char> record = recordOf(pool);
-    std::vector<io::ScannedReal> scanned(pool.size());
-    for (std::size_t i = 0; i < pool.size(); ++i) {
-        io::scanRealWindow(record.data() + i * shape.w, 0, shape.w, 0, shape.d, scanned[i]);
+    std::vector<io::ScannedReal> scanned;
+    for (const std::string& text : fieldPool(shape, kSeed)) {
+        io::ScannedReal value;
+        std::int32_t exponent = 0, afterPoint = 0;
+        bool inFraction = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '-') value.negative = true;
+            if (c == '.') inFraction = true;
+            if (c >= '0' && c <= '9') {
+                value.digits = value.digits * 10 + static_cast<std::uint64_t>(c - '0');
+                afterPoint += inFraction;
+            }
+            if (c == 'E') {
+                exponent = std::atoi(text.c_str() + i + 1);
+                break;
+            }
+        }
+        value.exponent = exponent - afterPoint;
+        scanned.push_back(value);
     }
     return scanned;
 }
