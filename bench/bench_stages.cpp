@@ -141,12 +141,12 @@ void scanRecordsOfShape(benchmark::State& state, Shape shape, io::InstructionSet
     std::uint8_t kinds[kFields + io::kScanLanes];
     std::size_t declined = 0;
     for (std::size_t r = 0; r < kRecords; ++r) {
-        declined += io::kernels.scanRecord(bytes + r * kLength, kLength, *table, 0, values, kinds);
+        declined += io::kernels.scanRecord(bytes + r * kLength, kLength, *table, 0, kFields, values, kinds);
     }
     if (declined != 0) state.SkipWithError((std::to_string(declined) + " fields declined").c_str());
     for (auto _ : state) {
         for (std::size_t r = 0; r < kRecords; ++r) {
-            benchmark::DoNotOptimize(io::kernels.scanRecord(bytes + r * kLength, kLength, *table, 0, values, kinds));
+            benchmark::DoNotOptimize(io::kernels.scanRecord(bytes + r * kLength, kLength, *table, 0, kFields, values, kinds));
             benchmark::DoNotOptimize(values);
         }
     }

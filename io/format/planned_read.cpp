@@ -37,6 +37,15 @@ void syncPosition(Transfer& t) {
     ahead.synced = ahead.next;
 }
 
+// Scans fields first..end - 1 of the record whose bytes from the READ's start
+// are at `start`.
+void scanFields(Transfer& t, const unsigned char* start, std::int32_t loaded, std::size_t first, std::size_t end) {
+    ReadAhead& ahead = t.ahead;
+    const std::size_t declined = kernels.scanRecord(start, loaded, t.plan.table, first, end, ahead.values, ahead.kinds);
+    readPathCounts.scanned += end - first - declined;
+    readPathCounts.declined += declined;
+}
+
 // Scans the planned fields of the record from the READ's next item on, the
 // next one planned now if it is not yet. A field beyond the loaded bytes or
 // the record's end is declined.
@@ -65,16 +74,21 @@ void scanAhead(Transfer& t) {
     if (first == 0 && run.fields > 0 && view.taken >= kWindowSize && view.loaded >= run.length &&
         view.room >= runReach(run) &&
         readRunInForm(view.position, run, std::span(t.plan.forms).first(run.fields), ahead.values, ahead.kinds)) {
-        // Where one product cannot tell a value, the field scanner takes it
-        // on from that field, to the exact road.
-        from = static_cast<std::size_t>(std::find(ahead.kinds, ahead.kinds + run.fields, kNotScanned) - ahead.kinds);
-        readPathCounts.inForm += from;
+        from = run.fields;
+        // The fields whose value one product cannot tell: the field scanner
+        // takes them to the exact road.
+        std::size_t firstLeft = from, endLeft = 0;
+        if (std::memchr(ahead.kinds, kNotScanned, from) != nullptr) {
+            for (std::size_t i = 0; i < from; ++i) {
+                if (ahead.kinds[i] != kNotScanned) continue;
+                firstLeft = std::min(firstLeft, i);
+                endLeft = i + 1;
+            }
+        }
+        if (firstLeft < endLeft) scanFields(t, start, loaded, firstLeft, endLeft);
+        readPathCounts.inForm += from - (firstLeft < endLeft ? endLeft - firstLeft : 0);
     }
-    if (from < count) {
-        const std::size_t declined = kernels.scanRecord(start, loaded, t.plan.table, from, ahead.values, ahead.kinds);
-        readPathCounts.scanned += count - from - declined;
-        readPathCounts.declined += declined;
-    }
+    if (from < count) scanFields(t, start, loaded, from, count);
     ahead.scanned = ahead.end = count;
 }
 

@@ -79,16 +79,17 @@ inline void clearPlannedFields(FieldTable& table) {
 // The item kinds of values scanned ahead, and none where a field was declined.
 inline constexpr std::uint8_t kNotScanned = 0xFF;
 
-// Scans fields first..table.count - 1 of a record whose first `length`
+// Scans fields first..end - 1 of the table in a record whose first `length`
 // bytes from a READ's start are at `bytes`, and stores each value as the
 // bytes of its item at values[i], kinds[i] for field i: a single for a real
 // field, a 4-byte integer for an integer field (kinds[i] the item kind, or
 // kNotScanned where field i was declined or does not lie wholly within the
 // record and `length`). A field's value is the one the general way gives its
 // text. The table's extent and kScanSlack bytes more are readable (those
-// from `length` on are not used); entries up to kScanLanes after the last
-// field's may be written. Returns how many fields were declined.
+// from `length` on are not used); the entries up to kScanLanes after field
+// end - 1 are read and written back as they are. Returns how many fields
+// were declined.
 using ScanRecord = std::size_t (*)(const unsigned char* bytes, std::int32_t length, const FieldTable& table,
-                                   std::size_t first, std::uint32_t* values, std::uint8_t* kinds);
+                                   std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds);
 
 }  // namespace io

@@ -142,8 +142,9 @@ struct Avx2Lanes {
 }  // namespace
 
 std::size_t scanRecordAvx2(const unsigned char* bytes, std::int32_t length, const FieldTable& table,
-                           std::size_t first, std::uint32_t* values, std::uint8_t* kinds) {
-    return scanRecordWith<Avx2Lanes>(bytes, length, table, first, values, kinds);
+                           std::size_t first, std::size_t end, std::uint32_t* values,
+                           std::uint8_t* kinds) {
+    return scanRecordWith<Avx2Lanes>(bytes, length, table, first, end, values, kinds);
 }
 
 }  // namespace io::kernels_of

@@ -126,8 +126,9 @@ struct Sse2Lanes {
 }  // namespace
 
 std::size_t scanRecordSse2(const unsigned char* bytes, std::int32_t length, const FieldTable& table,
-                           std::size_t first, std::uint32_t* values, std::uint8_t* kinds) {
-    return scanRecordWith<Sse2Lanes>(bytes, length, table, first, values, kinds);
+                           std::size_t first, std::size_t end, std::uint32_t* values,
+                           std::uint8_t* kinds) {
+    return scanRecordWith<Sse2Lanes>(bytes, length, table, first, end, values, kinds);
 }
 
 }  // namespace io::kernels_of

@@ -33,7 +33,7 @@ const char* instructionSetName(InstructionSet set);
 namespace kernels_of {
 #define KETLAP_KERNEL(set)                                                                                        \
     std::size_t scanRecord##set(const unsigned char* bytes, std::int32_t length, const FieldTable& table,         \
-                                std::size_t first, std::uint32_t* values, std::uint8_t* kinds);
+                                std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds);
 KETLAP_KERNEL(Scalar)
 KETLAP_KERNEL(Sse2)
 KETLAP_KERNEL(Avx2)

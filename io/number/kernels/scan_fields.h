@@ -130,16 +130,17 @@ KETLAP_HOT U32x8 joined(const U32x4& low, const U32x4& high) {
 KETLAP_HOT U32x4 lowHalf(const U32x8& lanes) { return __builtin_shufflevector(lanes, lanes, 0, 1, 2, 3); }
 KETLAP_HOT U32x4 highHalf(const U32x8& lanes) { return __builtin_shufflevector(lanes, lanes, 4, 5, 6, 7); }
 
-// Scans fields first.. of the table as ScanRecord tells.
+// Scans fields first..end - 1 of the table as ScanRecord tells.
 template <class Lanes>
 KETLAP_HOT std::size_t scanRecordWith(const unsigned char* bytes, std::int32_t length, const FieldTable& table,
-                                      std::size_t first, std::uint32_t* values, std::uint8_t* kinds) {
+                                      std::size_t first, std::size_t end, std::uint32_t* values,
+                                      std::uint8_t* kinds) {
     const std::int32_t limit = Lanes::recordEnd(bytes, length);
     std::size_t declined = 0;
-    for (std::size_t i = first; i < table.count; i += kScanLanes) {
+    for (std::size_t i = first; i < end; i += kScanLanes) {
         // Fields beyond the record or the table's end are not scanned.
         const U32x8 lane{0, 1, 2, 3, 4, 5, 6, 7};
-        const U32x8 inTable = lanesWhere(lane < static_cast<std::uint32_t>(table.count - i));
+        const U32x8 inTable = lanesWhere(lane < static_cast<std::uint32_t>(end - i));
         const U32x8 within = lanesWhere(loadLanes<I32x8>(table.needed + i) <= limit) & inTable;
         const unsigned char* at[kScanLanes];
         for (std::size_t j = 0; j < kScanLanes; ++j) at[j] = bytes + table.start[i + j];
@@ -216,6 +217,9 @@ KETLAP_HOT std::size_t scanRecordWith(const unsigned char* bytes, std::int32_t l
             taken = blank | (shaped & (integer != 0 ? fits : stand));
         }
         kind = taken != 0 ? kind : U32x8{} + kNotScanned;
+        // The entries of fields outside first..end - 1 stay as they are.
+        kind = inTable != 0 ? kind : __builtin_convertvector(loadLanes<U8x8>(kinds + i), U32x8);
+        value = inTable != 0 ? value : loadLanes<U32x8>(values + i);
         __builtin_memcpy(values + i, &value, sizeof value);
         const auto kindBytes = __builtin_convertvector(kind, U8x8);
         __builtin_memcpy(kinds + i, &kindBytes, sizeof kindBytes);
