@@ -20,8 +20,7 @@ bool available(InstructionSet set) {
         return false;
 #endif
     case InstructionSet::Avx2:
-        // Windows does not keep the stack aligned for spilled 32-byte vectors.
-#if defined(KETLAP_KERNEL_AVX2) && !defined(_WIN32)
+#if defined(KETLAP_KERNEL_AVX2)
         return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
                __builtin_cpu_supports("popcnt");
 #else

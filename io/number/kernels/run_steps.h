@@ -9,10 +9,10 @@
 #include "io/number/kernels/form_steps.h"
 #include "io/number/kernels/scan_run_form.h"
 
-// Where the compiler can target AVX2 in one function and the processor is
-// asked at run time. (Not on Windows, where the stack may not be aligned for
-// its registers.)
-#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__)) && !defined(_WIN32)
+// Where the compiler can target AVX2 in one function; it is used where the
+// field scanner's kernels are AVX2's (on Windows, built so that spilled
+// 32-byte vectors need no aligned stack: cmake/kernels.cmake).
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define KETLAP_WIDE_SCAN 1
 #endif
