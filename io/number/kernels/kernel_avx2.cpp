@@ -128,15 +128,6 @@ struct Avx2Lanes {
         }
     }
 
-    [[gnu::always_inline]] static F64x4 powersOfTen(const U32x4& index) {
-        __m128i indices;
-        __builtin_memcpy(&indices, &index, sizeof indices);
-        const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-        const __m256d powers = _mm256_mask_i32gather_pd(_mm256_setzero_pd(), kDoublePowersOfTen, indices, all, 8);
-        F64x4 lanes;
-        __builtin_memcpy(&lanes, &powers, sizeof lanes);
-        return lanes;
-    }
 };
 
 }  // namespace

@@ -33,11 +33,6 @@ struct ScalarLanes {
         return m;
     }
 
-    [[gnu::always_inline]] static F64x4 powersOfTen(const U32x4& index) {
-        return F64x4{kDoublePowersOfTen[index[0]], kDoublePowersOfTen[index[1]], kDoublePowersOfTen[index[2]],
-                     kDoublePowersOfTen[index[3]]};
-    }
-
     static std::uint32_t lanesSet(const U32x8& lanes) {
         std::uint32_t set = 0;
         for (std::size_t j = 0; j < kScanLanes; ++j) set |= (lanes[j] >> 31) << j;

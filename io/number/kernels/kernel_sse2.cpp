@@ -84,11 +84,6 @@ struct Sse2Lanes {
         return m;
     }
 
-    [[gnu::always_inline]] static F64x4 powersOfTen(const U32x4& index) {
-        return F64x4{kDoublePowersOfTen[index[0]], kDoublePowersOfTen[index[1]], kDoublePowersOfTen[index[2]],
-                     kDoublePowersOfTen[index[3]]};
-    }
-
     [[gnu::always_inline]] static std::uint32_t lanesSet(const U32x8& lanes) {
         __m128i halves[2];
         __builtin_memcpy(halves, &lanes, sizeof halves);

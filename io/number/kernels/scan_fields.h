@@ -18,8 +18,7 @@
 //     before byte end[j] of the window at at[j] make, the point at byte
 //     pointAt[j] passed over (16: none);
 //   std::uint32_t lanesSet(const U32x8&): bit j for each lane whose top bit
-//     is set;
-//   F64x4 powersOfTen(const U32x4& index): kDoublePowersOfTen[index[j]].
+//     is set.
 #pragma once
 
 // Vectors pass only between functions that are all inlined: how a call
@@ -109,11 +108,11 @@ struct FourSingles {
     U32x4 bits, stand;
 };
 
-template <class Lanes>
 KETLAP_HOT FourSingles fourSingles(const U64x4& digits, const U32x4& factorIndex, const U32x4& negative) {
     const U32x4 inRange = as<U32x4>(factorIndex <= 2 * kLargestExactPower);
     const U32x4 index = factorIndex & inRange;  // the others take 10^-22, and do not stand
-    const F64x4 factors = Lanes::powersOfTen(index);
+    const F64x4 factors{kDoublePowersOfTen[index[0]], kDoublePowersOfTen[index[1]], kDoublePowersOfTen[index[2]],
+                        kDoublePowersOfTen[index[3]]};
     // Below 2^52, the digits are a double's significand as they stand.
     constexpr std::uint64_t kTwoTo52Bits = 0x4330000000000000;
     const F64x4 q = (as<F64x4>(digits | kTwoTo52Bits) - 0x1p52) * factors;
@@ -200,8 +199,8 @@ KETLAP_HOT std::size_t scanRecordWith(const unsigned char* bytes, std::int32_t l
         U64x4 halves[2];
         __builtin_memcpy(halves, digits, sizeof digits);
         const U32x8 factorIndex = as<U32x8>(powers + kLargestExactPower);
-        const FourSingles low = fourSingles<Lanes>(halves[0], lowHalf(factorIndex), lowHalf(negative));
-        const FourSingles high = fourSingles<Lanes>(halves[1], highHalf(factorIndex), highHalf(negative));
+        const FourSingles low = fourSingles(halves[0], lowHalf(factorIndex), lowHalf(negative));
+        const FourSingles high = fourSingles(halves[1], highHalf(factorIndex), highHalf(negative));
         const U32x8 stand = joined(low.stand, high.stand);
         U32x8 value = joined(low.bits, high.bits) & ~blank;
         U32x8 kind = U32x8{} + static_cast<std::uint32_t>(ItemKind::Real4);
