@@ -81,9 +81,10 @@ void planNextField(FieldPlan& plan, const FormatProgram& program) {
         plan.ended = true;
         return;
     }
-    const std::int32_t previousEnd = plan.fields.empty() ? 0 : static_cast<std::int32_t>(plan.fields.back().after.recordCharCount);
+    // The field begins this far after the one before it ends (or the READ's start).
+    const std::int64_t skip = start - plan.next.recordCharCount;
     FieldForm form;
-    if (!formOf(descriptor, start - previousEnd, state.scaleFactor, form)) form = FieldForm{};  // the run ends here
+    if (!formOf(descriptor, skip, state.scaleFactor, form)) form = FieldForm{};  // the run ends here
     if (plan.run.fields == plan.forms.size()) extendRunForm(plan.run, form);
     plan.forms.push_back(form);
     state.recordCharCount = end;

@@ -77,16 +77,16 @@ void scanAhead(Transfer& t) {
         from = run.fields;
         // The fields whose value one product cannot tell: the field scanner
         // takes them to the exact road.
-        std::size_t firstLeft = from, endLeft = 0;
-        if (std::memchr(ahead.kinds, kNotScanned, from) != nullptr) {
-            for (std::size_t i = 0; i < from; ++i) {
-                if (ahead.kinds[i] != kNotScanned) continue;
-                firstLeft = std::min(firstLeft, i);
-                endLeft = i + 1;
-            }
+        const std::uint8_t* kinds = ahead.kinds;
+        std::size_t scannedAgain = 0;
+        if (const void* left = std::memchr(kinds, kNotScanned, from); left != nullptr) {
+            const auto firstLeft = static_cast<std::size_t>(static_cast<const std::uint8_t*>(left) - kinds);
+            std::size_t endLeft = from;
+            while (kinds[endLeft - 1] != kNotScanned) --endLeft;
+            scanFields(t, start, loaded, firstLeft, endLeft);
+            scannedAgain = endLeft - firstLeft;
         }
-        if (firstLeft < endLeft) scanFields(t, start, loaded, firstLeft, endLeft);
-        readPathCounts.inForm += from - (firstLeft < endLeft ? endLeft - firstLeft : 0);
+        readPathCounts.inForm += from - scannedAgain;
     }
     if (from < count) scanFields(t, start, loaded, from, count);
     ahead.scanned = ahead.end = count;
