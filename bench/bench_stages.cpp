@@ -156,6 +156,11 @@ void scanRecordsOfShape(benchmark::State& state, Shape shape, io::InstructionSet
 #define KETLAP_SHAPE_BENCHMARK(shape, set)                                                                    \
     BENCHMARK_CAPTURE(scanRecordsOfShape, shape##set, Shape::shape, io::InstructionSet::set)                \
         ->Name("scanRecord/19F10.3/" #shape "/" #set)
+KETLAP_SHAPE_BENCHMARK(Form, Avx512);
+KETLAP_SHAPE_BENCHMARK(Left, Avx512);
+KETLAP_SHAPE_BENCHMARK(More, Avx512);
+KETLAP_SHAPE_BENCHMARK(Exponent, Avx512);
+KETLAP_SHAPE_BENCHMARK(Plain, Avx512);
 KETLAP_SHAPE_BENCHMARK(Form, Avx2);
 KETLAP_SHAPE_BENCHMARK(Left, Avx2);
 KETLAP_SHAPE_BENCHMARK(More, Avx2);

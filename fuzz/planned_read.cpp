@@ -52,9 +52,11 @@ struct Way {
 // The first way is the reference: the general way, item by item.
 constexpr Way kWays[] = {
     {"the general way", false, InstructionSet::Avx2, false},
+    {"the plan with AVX-512", true, InstructionSet::Avx512, false},
     {"the plan with AVX2", true, InstructionSet::Avx2, false},
     {"the plan with SSE2", true, InstructionSet::Sse2, false},
     {"the plan byte by byte", true, InstructionSet::Scalar, false},
+    {"the plan with AVX-512 in a small buffer", true, InstructionSet::Avx512, true},
     {"the plan with AVX2 in a small buffer", true, InstructionSet::Avx2, true},
     {"the plan with SSE2 in a small buffer", true, InstructionSet::Sse2, true},
     {"the general way in a small buffer", false, InstructionSet::Avx2, true},

@@ -23,9 +23,9 @@ inline constexpr std::int32_t kScanReach = 16;
 // Bytes after the last byte of a record's planned fields that the scanner
 // may load (and never uses): it classes a record's bytes 32 at a time.
 inline constexpr std::int32_t kScanSlack = 32;
-// The fields scanned at once, and the room after the last field's entries
-// in the tables the scanner reads and writes.
-inline constexpr std::size_t kScanLanes = 8;
+// The most fields a kernel scans at once, and the room after the last
+// field's entries in the tables the scanner reads and writes.
+inline constexpr std::size_t kScanLanes = 16;
 // The most digits of a scanned exponent.
 inline constexpr std::int32_t kScannedExponentDigits = 4;
 // The farthest power of ten of a scanned value (at most kScanReach digits):

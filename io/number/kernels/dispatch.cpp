@@ -26,6 +26,15 @@ bool available(InstructionSet set) {
 #else
         return false;
 #endif
+    case InstructionSet::Avx512:
+#if defined(KETLAP_KERNEL_AVX512)
+        return available(InstructionSet::Avx2) && __builtin_cpu_supports("avx512f") &&
+               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vbmi") &&
+               __builtin_cpu_supports("gfni");
+#else
+        return false;
+#endif
     }
     return false;
 }
@@ -37,6 +46,9 @@ Kernels kernelsOf(InstructionSet set) {
 #endif
 #if defined(KETLAP_KERNEL_AVX2)
     case InstructionSet::Avx2: return {set, kernels_of::scanRecordAvx2};
+#endif
+#if defined(KETLAP_KERNEL_AVX512)
+    case InstructionSet::Avx512: return {set, kernels_of::scanRecordAvx512};
 #endif
     default: return {InstructionSet::Scalar, kernels_of::scanRecordScalar};
     }
@@ -51,10 +63,10 @@ bool useKernels(InstructionSet set) {
 }
 
 void chooseKernels() {
-#if defined(KETLAP_KERNEL_SSE2) || defined(KETLAP_KERNEL_AVX2)
+#if defined(KETLAP_KERNEL_SSE2) || defined(KETLAP_KERNEL_AVX2) || defined(KETLAP_KERNEL_AVX512)
     __builtin_cpu_init();
 #endif
-    for (const InstructionSet set : {InstructionSet::Avx2, InstructionSet::Sse2, InstructionSet::Scalar}) {
+    for (const InstructionSet set : {InstructionSet::Avx512, InstructionSet::Avx2, InstructionSet::Sse2, InstructionSet::Scalar}) {
         if (useKernels(set)) return;
     }
 }
@@ -63,6 +75,7 @@ const char* instructionSetName(InstructionSet set) {
     switch (set) {
     case InstructionSet::Sse2: return "SSE2";
     case InstructionSet::Avx2: return "AVX2";
+    case InstructionSet::Avx512: return "AVX512";
     default: return "scalar";
     }
 }

@@ -40,7 +40,9 @@ constexpr ClosingOrders closingOrders() {
 
 constexpr ClosingOrders kClosingOrders = closingOrders();
 
-struct Avx2Lanes {
+struct Avx2Lanes : TablePowers {
+    static constexpr std::size_t kLanes = 8;
+
     [[gnu::always_inline]] static __m256i loadTwo(const unsigned char* low, const unsigned char* high) {
         return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high), reinterpret_cast<const __m128i*>(low));
     }
@@ -78,7 +80,7 @@ struct Avx2Lanes {
         return result;
     }
 
-    [[gnu::always_inline]] static Masks classify(const unsigned char* const at[kScanLanes]) {
+    [[gnu::always_inline]] static Masks classify(const Windows& at) {
         std::uint32_t digit[4], blank[4], point[4], sign[4], minus[4], letter[4];
         for (int k = 0; k < 4; ++k) {
             const __m256i bytes = loadTwo(at[2 * k], at[2 * k + 1]);
@@ -94,6 +96,10 @@ struct Avx2Lanes {
         return {lanesOf(digit), lanesOf(blank), lanesOf(point), lanesOf(sign), lanesOf(minus), lanesOf(letter)};
     }
 
+    [[gnu::always_inline]] static U32x8 wordsAt(const unsigned char* bytes, const U32x8& offsets) {
+        return as<U32x8>(_mm256_i32gather_epi32(reinterpret_cast<const int*>(bytes), as<__m256i>(offsets), 1));
+    }
+
     [[gnu::always_inline]] static std::uint32_t lanesSet(const U32x8& lanes) {
         __m256 asFloats;
         __builtin_memcpy(&asFloats, &lanes, sizeof asFloats);
@@ -102,8 +108,8 @@ struct Avx2Lanes {
 
     // Two fields' numbers, each in the low 64 bits of its half: fields
     // 2k and 2k + 1, their closing orders at byte offsets `orders`.
-    [[gnu::always_inline]] static __m256i twoNumbers(const unsigned char* const at[kScanLanes],
-                                                     const std::uint32_t orders[kScanLanes], int k) {
+    [[gnu::always_inline]] static __m256i twoNumbers(const Windows& at,
+                                                     const std::uint32_t orders[kLanes], int k) {
         const int a = 2 * k, b = 2 * k + 1;
         const auto* table = &kClosingOrders.of[0][0][0];
         const __m256i offset = _mm256_sub_epi8(loadTwo(at[a], at[b]), _mm256_set1_epi8('0'));
@@ -115,10 +121,10 @@ struct Avx2Lanes {
         return _mm256_add_epi64(_mm256_mul_epu32(eights, _mm256_set1_epi64x(100000000)), _mm256_srli_epi64(eights, 32));
     }
 
-    [[gnu::always_inline]] static void closedDigits(const unsigned char* const at[kScanLanes], const U32x8& pointAt,
-                                                    const U32x8& end, std::uint64_t digits[kScanLanes]) {
+    [[gnu::always_inline]] static void closedDigits(const Windows& at, const U32x8& pointAt,
+                                                    const U32x8& end, std::uint64_t digits[kLanes]) {
         const U32x8 offsets = (pointAt * 17 + end) * 16;  // of kClosingOrders.of[pointAt][end]
-        std::uint32_t orders[kScanLanes];
+        std::uint32_t orders[kLanes];
         __builtin_memcpy(orders, &offsets, sizeof orders);
         for (int half = 0; half < 2; ++half) {
             // Fields 0 and 2 of the four in one register, 1 and 3 in the other: then in order.

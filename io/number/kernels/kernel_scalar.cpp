@@ -7,7 +7,9 @@ namespace io::kernels_of {
 
 namespace {
 
-struct ScalarLanes {
+struct ScalarLanes : TablePowers {
+    static constexpr std::size_t kLanes = 8;
+
     static std::int32_t recordEnd(const unsigned char* bytes, std::int32_t length) {
         for (std::int32_t at = 0; at < length; ++at) {
             if (bytes[at] == kCarriageReturn || bytes[at] == kLineFeed) return at;
@@ -15,9 +17,9 @@ struct ScalarLanes {
         return length;
     }
 
-    static Masks classify(const unsigned char* const at[kScanLanes]) {
+    static Masks classify(const Windows& at) {
         Masks m{};
-        for (std::size_t j = 0; j < kScanLanes; ++j) {
+        for (std::size_t j = 0; j < kLanes; ++j) {
             for (std::uint32_t i = 0; i < 16; ++i) {
                 const unsigned char b = at[j][i];
                 const std::uint32_t bit = 1u << i;
@@ -33,15 +35,21 @@ struct ScalarLanes {
         return m;
     }
 
+    static U32x8 wordsAt(const unsigned char* bytes, const U32x8& offsets) {
+        std::uint32_t words[kLanes];
+        for (std::size_t j = 0; j < kLanes; ++j) __builtin_memcpy(&words[j], bytes + offsets[j], 4);
+        return loadLanes<U32x8>(words);
+    }
+
     static std::uint32_t lanesSet(const U32x8& lanes) {
         std::uint32_t set = 0;
-        for (std::size_t j = 0; j < kScanLanes; ++j) set |= (lanes[j] >> 31) << j;
+        for (std::size_t j = 0; j < kLanes; ++j) set |= (lanes[j] >> 31) << j;
         return set;
     }
 
-    static void closedDigits(const unsigned char* const at[kScanLanes], const U32x8&, const U32x8& end,
-                             std::uint64_t digits[kScanLanes]) {
-        for (std::size_t j = 0; j < kScanLanes; ++j) {
+    static void closedDigits(const Windows& at, const U32x8&, const U32x8& end,
+                             std::uint64_t digits[kLanes]) {
+        for (std::size_t j = 0; j < kLanes; ++j) {
             std::uint64_t n = 0;
             for (std::uint32_t i = 0; i < end[j]; ++i) {
                 if (at[j][i] >= '0' && at[j][i] <= '9') n = n * 10 + (at[j][i] - '0');

@@ -43,7 +43,9 @@ constexpr InversePowersOfFive inversePowersOfFive() {
 
 constexpr InversePowersOfFive kInversePowersOfFive = inversePowersOfFive();
 
-struct Sse2Lanes {
+struct Sse2Lanes : TablePowers {
+    static constexpr std::size_t kLanes = 8;
+
     [[gnu::always_inline]] static __m128i load(const unsigned char* at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     }
@@ -69,9 +71,9 @@ struct Sse2Lanes {
         return length;
     }
 
-    [[gnu::always_inline]] static Masks classify(const unsigned char* const at[kScanLanes]) {
+    [[gnu::always_inline]] static Masks classify(const Windows& at) {
         Masks m;
-        for (std::size_t j = 0; j < kScanLanes; ++j) {
+        for (std::size_t j = 0; j < kLanes; ++j) {
             const __m128i bytes = load(at[j]);
             const __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
             m.digit[j] = bits(digitBytes(_mm_sub_epi8(bytes, _mm_set1_epi8('0'))));
@@ -82,6 +84,12 @@ struct Sse2Lanes {
             m.letter[j] = bits(_mm_or_si128(equal(lower, 'e'), equal(lower, 'd')));
         }
         return m;
+    }
+
+    [[gnu::always_inline]] static U32x8 wordsAt(const unsigned char* bytes, const U32x8& offsets) {
+        std::uint32_t words[kLanes];
+        for (std::size_t j = 0; j < kLanes; ++j) __builtin_memcpy(&words[j], bytes + offsets[j], 4);
+        return loadLanes<U32x8>(words);
     }
 
     [[gnu::always_inline]] static std::uint32_t lanesSet(const U32x8& lanes) {
@@ -112,9 +120,9 @@ struct Sse2Lanes {
         return (weighed >> k) * kInversePowersOfFive.of[k];
     }
 
-    [[gnu::always_inline]] static void closedDigits(const unsigned char* const at[kScanLanes], const U32x8& pointAt,
-                                                    const U32x8& end, std::uint64_t digits[kScanLanes]) {
-        for (std::size_t j = 0; j < kScanLanes; ++j) digits[j] = closedUp(at[j], pointAt[j], end[j]);
+    [[gnu::always_inline]] static void closedDigits(const Windows& at, const U32x8& pointAt,
+                                                    const U32x8& end, std::uint64_t digits[kLanes]) {
+        for (std::size_t j = 0; j < kLanes; ++j) digits[j] = closedUp(at[j], pointAt[j], end[j]);
     }
 };
 

@@ -8,9 +8,10 @@
 
 namespace io {
 
-enum class InstructionSet : std::uint8_t { Scalar, Sse2, Avx2 };
+// In order: each set's processors have those before it.
+enum class InstructionSet : std::uint8_t { Scalar, Sse2, Avx2, Avx512 };
 inline constexpr InstructionSet kInstructionSets[] = {InstructionSet::Scalar, InstructionSet::Sse2,
-                                                      InstructionSet::Avx2};
+                                                      InstructionSet::Avx2, InstructionSet::Avx512};
 
 // The kernels in use.
 struct Kernels {
@@ -37,6 +38,7 @@ namespace kernels_of {
 KETLAP_KERNEL(Scalar)
 KETLAP_KERNEL(Sse2)
 KETLAP_KERNEL(Avx2)
+KETLAP_KERNEL(Avx512)
 #undef KETLAP_KERNEL
 }  // namespace kernels_of
 

@@ -24,7 +24,7 @@ void setBits(RunForm::Bits& bits, std::int32_t first, std::int32_t end) {
 
 // Whether every field of the run is in its form. Each word of the record's
 // bytes is checked once the next one is classed: a field's nonblank bytes
-// may run on into it. A plain run has no exponents, no positions passed and
+// may run on into it. The first word with a fault ends the check. A plain run has no exponents, no positions passed and
 // no field wider than its window: those places are left out.
 template <class Isa, bool kPlain>
 [[gnu::always_inline]] inline bool runInForm(const unsigned char* position, const RunForm& run) {
@@ -32,7 +32,6 @@ template <class Isa, bool kPlain>
     if (words == 0) return true;
     Classes c = Isa::classify(position, run);
     Word n = run.field[0] & ~c.blank;  // the nonblank bytes of the fields
-    Word faults = 0;
     Word carry = 0;  // the last byte of the word before: nonblank
     for (std::int32_t k = 0; k < words; ++k) {
         Classes nextClasses{};
@@ -46,18 +45,19 @@ template <class Isa, bool kPlain>
         const Word starts = n & (~preceding | run.first[k]);  // a field's first nonblank byte
         const Word others = n & ~c.digit;
         Word allowed = (run.point[k] & c.point) | (starts & c.sign);
-        faults |= (n & ~following & ~run.last[k]) | (run.point[k] & ~c.point);
+        Word faults = (n & ~following & ~run.last[k]) | (run.point[k] & ~c.point);
         if constexpr (!kPlain) {
             allowed |= (run.exponentSign[k] & c.sign) | (run.letter[k] & c.letter);
             faults |= (run.exponentSign[k] & ~c.sign) | (run.letter[k] & ~c.letter) | (n & run.blank[k]) |
                       (run.skip[k] & c.recordEnd);
         }
         faults |= others & ~allowed;
+        if (faults != 0) return false;
         carry = n >> 63;
         c = nextClasses;
         n = next;
     }
-    return faults == 0;
+    return true;
 }
 
 template <class Isa, bool kPlain>
@@ -162,8 +162,9 @@ bool extendRunForm(RunForm& run, const FieldForm& form) {
 bool readRunInForm(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
                    std::uint32_t* values, std::uint8_t* kinds) {
 #if defined(KETLAP_WIDE_SCAN)
-    // With AVX2 where the field scanner uses it (the tests choose each set).
-    if (kernels.set == InstructionSet::Avx2) return readRunWide(position, run, forms, values, kinds);
+    // With AVX2 where the field scanner uses it or AVX-512 (the tests choose
+    // each set).
+    if (kernels.set >= InstructionSet::Avx2) return readRunWide(position, run, forms, values, kinds);
 #endif
     return readRunNarrow(position, run, forms, values, kinds);
 }

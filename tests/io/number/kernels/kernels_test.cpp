@@ -24,8 +24,10 @@ using testsupport::KernelsOf;
 class EachKernel : public testing::TestWithParam<InstructionSet> {};
 
 // Fields of bytes drawn mostly from those a number's text is made of, in
-// every width the scanner reads and one more: each kernel must give the
-// general way's bits, error for error, and serve most of them itself.
+// every width the scanner reads and one more, one a record and twenty (so
+// that a kernel's whole steps and its last few fields are both met): each
+// kernel must give the general way's bits, error for error, and serve most
+// of them itself.
 TEST_P(EachKernel, ReadsAnyFieldAsTheGeneralWayDoes) {
     const InstructionSet set = GetParam();
     KernelsOf chosen(set);
@@ -33,43 +35,54 @@ TEST_P(EachKernel, ReadsAnyFieldAsTheGeneralWayDoes) {
     std::mt19937 random(7);
     const unsigned char usual[] = {'0', '1', '5', '9', '9', ' ', ' ', '.', '-', '+', 'E', 'e', 'D', 'd'};
     const unsigned char rare[] = {'/', ':', '\t', '\r', ',', 'Q', 'F', 0, 0x1A, 0x80, 0xB0, 0xFF};
-    for (const std::string_view format : {"(F16.3)", "(BZ,F12.2)", "(2P,E9.2)", "(I10)", "(F17.3)", "(F1.0)"}) {
-        const int w = std::stoi(std::string(format.substr(format.find_first_of("FEI") + 1)));
-        const Items items{format.find('I') != std::string_view::npos ? ItemKind::Integer4 : ItemKind::Real4};
-        std::string file = "title\n";
-        std::vector<Items> statements{Items{}};
-        for (int record = 0; record < 3000; ++record) {
-            // A number's usual text, then a few bytes changed.
-            char text[40];
-            std::snprintf(text, sizeof text, "%*.*f", w, items[0] == ItemKind::Integer4 ? 0 : static_cast<int>(random() % 6),
-                          (static_cast<double>(random()) - 1e9) / std::pow(10.0, random() % 8));
-            std::string field(text + std::strlen(text) - std::min<std::size_t>(std::strlen(text), w));
-            field.resize(static_cast<std::size_t>(w), ' ');
-            if (random() % 4 != 0) {  // left-aligned, so that the record is not in the descriptor's form
-                const std::size_t first = std::min(field.find_first_not_of(' '), field.size());
-                field = field.substr(first) + std::string(first, ' ');
+    for (const std::string_view descriptors : {"F16.3", "BZ,F12.2", "2P,E9.2", "I10", "F17.3", "F1.0"}) {
+        for (const int perRecord : {1, 20}) {
+            const std::size_t edit = descriptors.find_first_of("FEI");
+            const std::string format = "(" + std::string(descriptors.substr(0, edit)) + std::to_string(perRecord) +
+                                       std::string(descriptors.substr(edit)) + ")";
+            const int w = std::stoi(std::string(descriptors.substr(edit + 1)));
+            const Items items(static_cast<std::size_t>(perRecord),
+                              descriptors[edit] == 'I' ? ItemKind::Integer4 : ItemKind::Real4);
+            std::string file = "title\n";
+            std::vector<Items> statements{Items{}};
+            for (int n = 0; n < 3000; ++n) {
+                // A number's usual text, then a few bytes changed.
+                char text[40];
+                const int decimals = items[0] == ItemKind::Integer4 ? 0 : static_cast<int>(random() % 6);
+                std::snprintf(text, sizeof text, "%*.*f", w, decimals,
+                              (static_cast<double>(random()) - 1e9) / std::pow(10.0, random() % 8));
+                std::string field(text + std::strlen(text) - std::min<std::size_t>(std::strlen(text), w));
+                field.resize(static_cast<std::size_t>(w), ' ');
+                if (random() % 4 != 0) {  // left-aligned, so that the record is not in the descriptor's form
+                    const std::size_t first = std::min(field.find_first_not_of(' '), field.size());
+                    field = field.substr(first) + std::string(first, ' ');
+                }
+                // In a long record, fewer fields are changed: a field in error
+                // ends its READ.
+                const bool changed = perRecord == 1 || random() % 6 == 0;
+                for (int changes = changed ? static_cast<int>(random() % 4) : 0; changes > 0; --changes) {
+                    const unsigned char b = random() % 8 == 0 ? rare[random() % std::size(rare)]
+                                                              : usual[random() % std::size(usual)];
+                    field[random() % field.size()] = static_cast<char>(b);
+                }
+                const bool recordEnds = (n + 1) % perRecord == 0;
+                file += field + (recordEnds ? "\n" : "");
+                if (recordEnds) statements.push_back(items);
             }
-            for (int changes = static_cast<int>(random() % 4); changes > 0; --changes) {
-                const unsigned char b = random() % 8 == 0 ? rare[random() % std::size(rare)]
-                                                          : usual[random() % std::size(usual)];
-                field[random() % field.size()] = static_cast<char>(b);
+            readPathCounts = ReadPathCounts{};
+            const std::string planned = testsupport::readLogged(file, 1 << 16, format, statements);
+            const ReadPathCounts counts = readPathCounts;
+            std::string general;
+            {
+                testsupport::WithoutPlanning off;
+                general = testsupport::readLogged(file, 3, format, statements);
             }
-            file += field + "\n";
-            statements.push_back(items);
-        }
-        readPathCounts = ReadPathCounts{};
-        const std::string planned = testsupport::readLogged(file, 1 << 16, format, statements);
-        const ReadPathCounts counts = readPathCounts;
-        std::string general;
-        {
-            testsupport::WithoutPlanning off;
-            general = testsupport::readLogged(file, 3, format, statements);
-        }
-        EXPECT_EQ(planned, general) << instructionSetName(set) << " " << format;
-        if (w <= kScanReach) {
-            EXPECT_GT(counts.scanned, 3000u / 8) << instructionSetName(set) << " " << format;
-        } else {
-            EXPECT_EQ(counts.scanned, 0u) << format << " is wider than the scanner reads";
+            EXPECT_EQ(planned, general) << instructionSetName(set) << " " << format;
+            if (w <= kScanReach) {
+                EXPECT_GT(counts.scanned, 3000u / 8) << instructionSetName(set) << " " << format;
+            } else {
+                EXPECT_EQ(counts.scanned, 0u) << format << " is wider than the scanner reads";
+            }
         }
     }
 }
