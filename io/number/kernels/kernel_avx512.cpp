@@ -100,10 +100,11 @@ constexpr Bytes64 kFromWindowEnd = fromWindowEnd();
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// N fields a step (16, or 8 for a record's last few), four a register.
+// N fields a step (16, or 8 or 4 for a record's last few), four a register.
 template <std::size_t N>
 struct Avx512Lanes {
     static constexpr std::size_t kLanes = N;
+    static_assert(N == 16 || N == 8 || N == 4);
     static constexpr int kRegisters = N / 4;
     using U32xN = Vector<std::uint32_t, N>;
 
@@ -148,8 +149,10 @@ struct Avx512Lanes {
         const auto gather = [&](unsigned c) {
             const __m512i from = load64(kClassGathers.of[c]);
             constexpr __mmask64 kLow = 0x33333333, kHigh = 0x3333333300000000;
-            const __m512i low = _mm512_maskz_permutex2var_epi8(kLow, masks[0], from, masks[1]);
-            if constexpr (N == 8) {
+            const __m512i low = _mm512_maskz_permutex2var_epi8(kLow, masks[0], from, masks[N == 4 ? 0 : 1]);
+            if constexpr (N == 4) {
+                return __builtin_bit_cast(U32xN, _mm512_castsi512_si128(low));
+            } else if constexpr (N == 8) {
                 return __builtin_bit_cast(U32xN, _mm512_castsi512_si256(low));
             } else {
                 return __builtin_bit_cast(
@@ -163,13 +166,18 @@ struct Avx512Lanes {
     [[gnu::always_inline]] static Vector<double, H> powersOfTen(const Vector<std::uint32_t, H>& index) {
         if constexpr (H == 8) {
             return as<Vector<double, H>>(_mm512_i32gather_pd(as<__m256i>(index), kDoublePowersOfTen, 8));
-        } else {
+        } else if constexpr (H == 4) {
             return as<Vector<double, H>>(_mm256_i32gather_pd(kDoublePowersOfTen, as<__m128i>(index), 8));
+        } else {
+            const __m128i two = _mm_setr_epi32(static_cast<int>(index[0]), static_cast<int>(index[1]), 0, 0);
+            return as<Vector<double, H>>(_mm_i32gather_pd(kDoublePowersOfTen, two, 8));
         }
     }
 
     [[gnu::always_inline]] static U32xN wordsAt(const unsigned char* bytes, const U32xN& offsets) {
-        if constexpr (N == 8) {
+        if constexpr (N == 4) {
+            return as<U32xN>(_mm_i32gather_epi32(reinterpret_cast<const int*>(bytes), as<__m128i>(offsets), 1));
+        } else if constexpr (N == 8) {
             return as<U32xN>(_mm256_i32gather_epi32(reinterpret_cast<const int*>(bytes), as<__m256i>(offsets), 1));
         } else {
             return as<U32xN>(_mm512_i32gather_epi32(as<__m512i>(offsets), bytes, 1));
@@ -177,7 +185,9 @@ struct Avx512Lanes {
     }
 
     [[gnu::always_inline]] static std::uint32_t lanesSet(const U32xN& lanes) {
-        if constexpr (N == 8) {
+        if constexpr (N == 4) {
+            return _mm_movepi32_mask(__builtin_bit_cast(__m128i, lanes));
+        } else if constexpr (N == 8) {
             return _mm256_movepi32_mask(__builtin_bit_cast(__m256i, lanes));
         } else {
             return _mm512_movepi32_mask(__builtin_bit_cast(__m512i, lanes));
@@ -189,7 +199,9 @@ struct Avx512Lanes {
         // Byte 0 of a lane: the end; byte 1: the point, or -1 for none.
         const U32xN endAndPoint = end | (pointAt < 16 ? pointAt : 0xFF) << 8;
         __m512i places;
-        if constexpr (N == 8) {
+        if constexpr (N == 4) {
+            places = _mm512_castsi128_si512(__builtin_bit_cast(__m128i, endAndPoint));
+        } else if constexpr (N == 8) {
             places = _mm512_castsi256_si512(__builtin_bit_cast(__m256i, endAndPoint));
         } else {
             places = __builtin_bit_cast(__m512i, endAndPoint);
@@ -212,7 +224,12 @@ struct Avx512Lanes {
         }
         // Each register's four numbers are its even qwords.
         const __m512i evens = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
-        _mm512_storeu_si512(digits, _mm512_permutex2var_epi64(numbers[0], evens, numbers[1]));
+        if constexpr (N == 4) {
+            const __m512i four = _mm512_permutexvar_epi64(evens, numbers[0]);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(digits), _mm512_castsi512_si256(four));
+        } else {
+            _mm512_storeu_si512(digits, _mm512_permutex2var_epi64(numbers[0], evens, numbers[1]));
+        }
         if constexpr (N == 16) _mm512_storeu_si512(digits + 8, _mm512_permutex2var_epi64(numbers[2], evens, numbers[3]));
     }
 };
@@ -221,7 +238,8 @@ struct Avx512Lanes {
 
 std::size_t scanRecordAvx512(const unsigned char* bytes, std::int32_t length, const FieldTable& table,
                              std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
-    return scanRecordWith<Avx512Lanes<16>, Avx512Lanes<8>>(bytes, length, table, first, end, values, kinds);
+    return scanRecordWith<Avx512Lanes<16>, Avx512Lanes<8>, Avx512Lanes<4>>(bytes, length, table, first, end, values,
+                                                                           kinds);
 }
 
 }  // namespace io::kernels_of

@@ -35,6 +35,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 #include "io/characters.h"
@@ -294,20 +295,31 @@ KETLAP_HOT std::size_t scanStep(const unsigned char* bytes, std::int32_t limit, 
     return declined;
 }
 
+// Scans the last fields i..end - 1, at most Lanes::kLanes of them, with the
+// narrowest step that holds them (the steps from the widest down).
+template <class Lanes, class... Narrower>
+KETLAP_HOT std::size_t scanLast(const unsigned char* bytes, std::int32_t limit, const FieldTable& table, std::size_t i,
+                                std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
+    if constexpr (sizeof...(Narrower) != 0) {
+        using Next = std::tuple_element_t<0, std::tuple<Narrower...>>;
+        if (end - i <= Next::kLanes) return scanLast<Narrower...>(bytes, limit, table, i, end, values, kinds);
+    }
+    return scanStep<Lanes>(bytes, limit, table, i, end, values, kinds);
+}
+
 // Scans fields first..end - 1 of the table as ScanRecord tells: Lanes at a
-// time, and the last few with LastLanes where it has fewer lanes.
-template <class Lanes, class LastLanes = Lanes>
+// time, and the last few with the narrowest step that holds them.
+template <class Lanes, class... Narrower>
 KETLAP_HOT std::size_t scanRecordWith(const unsigned char* bytes, std::int32_t length, const FieldTable& table,
                                       std::size_t first, std::size_t end, std::uint32_t* values,
                                       std::uint8_t* kinds) {
     const std::int32_t limit = Lanes::recordEnd(bytes, length);
     std::size_t declined = 0;
-    for (std::size_t i = first; i < end; i += Lanes::kLanes) {
-        if (end - i <= LastLanes::kLanes) {
-            return declined + scanStep<LastLanes>(bytes, limit, table, i, end, values, kinds);
-        }
+    std::size_t i = first;
+    for (; i < end && end - i > Lanes::kLanes; i += Lanes::kLanes) {
         declined += scanStep<Lanes>(bytes, limit, table, i, end, values, kinds);
     }
+    if (i < end) declined += scanLast<Lanes, Narrower...>(bytes, limit, table, i, end, values, kinds);
     return declined;
 }
 
