@@ -24,7 +24,7 @@ struct ReadAhead {
     std::size_t next = 0;     // the READ's next item
     std::size_t synced = 0;   // the unit stands after field synced - 1 (at the READ's start for 0)
     bool onPlan = false;      // the READ goes along its plan, which holds its edit state
-    // With room for the scanner's last eight.
+    // With room for the scanner's last step.
     std::uint8_t kinds[kMaxPlannedFields + kScanLanes];    // the item kind each value is for, or kNotScanned
     std::uint32_t values[kMaxPlannedFields + kScanLanes];  // the item's bytes
 };

@@ -40,15 +40,19 @@ inline constexpr double kDoublePowersOfTen[2 * kLargestExactPower + 1] = {
     return true;
 }
 
+// The margin around the points halfway between two singles, in a double's
+// bits: those below a single's last place, and the lowest bits of a double
+// within kMarginBelowHalfway below the halfway point to as far above it.
+inline constexpr std::uint64_t kBelowSinglePlace = (1ULL << 29) - 1;
+inline constexpr std::uint64_t kMarginBelowHalfway = (1ULL << 28) - 16;
+inline constexpr std::uint64_t kMarginWidth = 2 * 16;
+
 // Whether the double of these bits lies within the margin of a point
 // halfway between two singles: for one double, or for each lane of a
 // vector of them (all ones where it does).
 template <class Bits>
 [[gnu::always_inline]] inline auto nearHalfwayBetweenSingles(const Bits& bits) {
-    constexpr std::uint64_t kBelowSinglePlace = (1ULL << 29) - 1;
-    constexpr std::uint64_t kHalfwayBetweenSingles = 1ULL << 28;
-    constexpr std::uint64_t kMargin = 16;
-    return (bits & kBelowSinglePlace) - (kHalfwayBetweenSingles - kMargin) <= 2 * kMargin;
+    return (bits & kBelowSinglePlace) - kMarginBelowHalfway <= kMarginWidth;
 }
 
 // `digits` below 2^53; `factor` from powerOfTen.

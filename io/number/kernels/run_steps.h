@@ -4,10 +4,6 @@
 // Narrow: SSE2 (or plain C++); Wide: AVX2, where the processor has it.
 #pragma once
 
-// Vectors pass only between functions that are all inlined: how a call
-// would pass them by value does not matter.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 #include <cstdint>
 
 #include "io/number/kernels/form_steps.h"
@@ -253,8 +249,16 @@ struct Wide {
         const __m256d exact =
             _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(wholes, _mm256_castpd_si256(twoTo52))), twoTo52);
         const __m256d q = _mm256_mul_pd(exact, factors);
-        using U64x4 = std::uint64_t __attribute__((vector_size(32)));
-        const auto near = __builtin_bit_cast(__m256d, nearHalfwayBetweenSingles(__builtin_bit_cast(U64x4, q)));
+        // nearHalfwayBetweenSingles in four lanes, its test of the unsigned
+        // difference made as two signed ones (a lane below the margin wraps
+        // to a negative one).
+        constexpr auto kBelowPlace = static_cast<long long>(kBelowSinglePlace);
+        constexpr auto kBelowHalfway = static_cast<long long>(kMarginBelowHalfway);
+        constexpr auto kWidth = static_cast<long long>(kMarginWidth);
+        const __m256i below = _mm256_sub_epi64(_mm256_and_si256(_mm256_castpd_si256(q), _mm256_set1_epi64x(kBelowPlace)),
+                                               _mm256_set1_epi64x(kBelowHalfway));
+        const __m256d near = _mm256_castsi256_pd(_mm256_andnot_si256(
+            _mm256_cmpgt_epi64(below, _mm256_set1_epi64x(kWidth)), _mm256_cmpgt_epi64(below, _mm256_set1_epi64x(-1))));
         const __m128 singles =
             _mm_xor_ps(_mm256_cvtpd_ps(q), _mm_load_ps(reinterpret_cast<const float*>(kSignLanes.lanes[negatives])));
         _mm_storeu_ps(reinterpret_cast<float*>(values), singles);
