@@ -69,29 +69,39 @@ template <class Isa, bool kPlain>
     const std::size_t count = forms.size();
     for (std::size_t i = 0; i < count;) {
         if constexpr (Isa::kFours) {
+            // The last fields, fewer than four, are read with those before
+            // them as a four (those read again are read alike).
+            std::size_t at = i;
+            const unsigned char* start = fieldEnd;
+            if (i + 4 > count && count >= 4) {
+                at = count - 4;
+                for (std::size_t j = at; j < i; ++j) start -= forms[j].width;
+            }
             const unsigned shared =
-                i + 4 <= count ? forms[i].four & forms[i + 1].four & forms[i + 2].four & forms[i + 3].four : 0;
+                at + 4 <= count ? forms[at].four & forms[at + 1].four & forms[at + 2].four & forms[at + 3].four : 0;
             if ((shared & FieldForm::kFixedFour) != 0) {
                 const unsigned char* ends[4];
-                ends[0] = fieldEnd += forms[i].width;
-                ends[1] = fieldEnd += forms[i + 1].width;
-                ends[2] = fieldEnd += forms[i + 2].width;
-                ends[3] = fieldEnd += forms[i + 3].width;
-                const unsigned stored = Isa::fourFixedSingles(ends, &forms[i], values + i);
-                std::memcpy(kinds + i, kStoredKinds.kinds[stored], 4);
-                i += 4;
+                ends[0] = start += forms[at].width;
+                ends[1] = start += forms[at + 1].width;
+                ends[2] = start += forms[at + 2].width;
+                ends[3] = start += forms[at + 3].width;
+                const unsigned stored = Isa::fourFixedSingles(ends, &forms[at], values + at);
+                std::memcpy(kinds + at, kStoredKinds.kinds[stored], 4);
+                fieldEnd = start;
+                i = at + 4;
                 continue;
             }
             if ((shared & FieldForm::kSingleFour) != 0) {
                 Four four;
                 unsigned usable = 0;
-                usable |= takeIntoFour(fieldEnd, forms[i], four, 0);
-                usable |= takeIntoFour(fieldEnd, forms[i + 1], four, 1);
-                usable |= takeIntoFour(fieldEnd, forms[i + 2], four, 2);
-                usable |= takeIntoFour(fieldEnd, forms[i + 3], four, 3);
-                const unsigned stored = Isa::fourSingles(four, &forms[i], values + i) & usable;
-                std::memcpy(kinds + i, kStoredKinds.kinds[stored], 4);
-                i += 4;
+                usable |= takeIntoFour(start, forms[at], four, 0);
+                usable |= takeIntoFour(start, forms[at + 1], four, 1);
+                usable |= takeIntoFour(start, forms[at + 2], four, 2);
+                usable |= takeIntoFour(start, forms[at + 3], four, 3);
+                const unsigned stored = Isa::fourSingles(four, &forms[at], values + at) & usable;
+                std::memcpy(kinds + at, kStoredKinds.kinds[stored], 4);
+                fieldEnd = start;
+                i = at + 4;
                 continue;
             }
         }
