@@ -1,6 +1,7 @@
 // The one algorithm of the field scanner, compiled by each kernel for its
 // instruction set (this folder's own header). A kernel scans N fields at
-// once (8, or 16 where its vectors hold them): each field's first 16 bytes
+// once (8, or 16 where its vectors hold them, with narrower steps for a
+// record's last few fields): each field's first 16 bytes
 // (its window) are classed into masks of one bit a byte, held in a lane of
 // 32 bits of its own. A field's shape is read off its masks by the same few
 // lane operations whatever the shape, and the digits of its mantissa are
