@@ -41,18 +41,18 @@ inline constexpr double kDoublePowersOfTen[2 * kLargestExactPower + 1] = {
 }
 
 // The margin around the points halfway between two singles, in a double's
-// bits: those below a single's last place, and the lowest bits of a double
-// within kMarginBelowHalfway below the halfway point to as far above it.
+// bits: the bits below a single's last place, their value at a halfway
+// point, and how near it (either way) one product is not trusted.
 inline constexpr std::uint64_t kBelowSinglePlace = (1ULL << 29) - 1;
-inline constexpr std::uint64_t kMarginBelowHalfway = (1ULL << 28) - 16;
-inline constexpr std::uint64_t kMarginWidth = 2 * 16;
+inline constexpr std::uint64_t kHalfwayBetweenSingles = 1ULL << 28;
+inline constexpr std::uint64_t kHalfwayMargin = 16;
 
 // Whether the double of these bits lies within the margin of a point
 // halfway between two singles: for one double, or for each lane of a
 // vector of them (all ones where it does).
 template <class Bits>
 [[gnu::always_inline]] inline auto nearHalfwayBetweenSingles(const Bits& bits) {
-    return (bits & kBelowSinglePlace) - kMarginBelowHalfway <= kMarginWidth;
+    return (bits & kBelowSinglePlace) - (kHalfwayBetweenSingles - kHalfwayMargin) <= 2 * kHalfwayMargin;
 }
 
 // `digits` below 2^53; `factor` from powerOfTen.

@@ -40,7 +40,7 @@ constexpr ClosingOrders closingOrders() {
 
 constexpr ClosingOrders kClosingOrders = closingOrders();
 
-struct Avx2Lanes : TablePowers {
+struct Avx2Lanes : LaneByLane {
     static constexpr std::size_t kLanes = 8;
 
     [[gnu::always_inline]] static __m256i loadTwo(const unsigned char* low, const unsigned char* high) {

@@ -7,7 +7,7 @@ namespace io::kernels_of {
 
 namespace {
 
-struct ScalarLanes : TablePowers {
+struct ScalarLanes : LaneByLane {
     static constexpr std::size_t kLanes = 8;
 
     static std::int32_t recordEnd(const unsigned char* bytes, std::int32_t length) {
@@ -35,11 +35,6 @@ struct ScalarLanes : TablePowers {
         return m;
     }
 
-    static U32x8 wordsAt(const unsigned char* bytes, const U32x8& offsets) {
-        std::uint32_t words[kLanes];
-        for (std::size_t j = 0; j < kLanes; ++j) __builtin_memcpy(&words[j], bytes + offsets[j], 4);
-        return loadLanes<U32x8>(words);
-    }
 
     static std::uint32_t lanesSet(const U32x8& lanes) {
         std::uint32_t set = 0;

@@ -43,7 +43,7 @@ constexpr InversePowersOfFive inversePowersOfFive() {
 
 constexpr InversePowersOfFive kInversePowersOfFive = inversePowersOfFive();
 
-struct Sse2Lanes : TablePowers {
+struct Sse2Lanes : LaneByLane {
     static constexpr std::size_t kLanes = 8;
 
     [[gnu::always_inline]] static __m128i load(const unsigned char* at) {
@@ -86,11 +86,6 @@ struct Sse2Lanes : TablePowers {
         return m;
     }
 
-    [[gnu::always_inline]] static U32x8 wordsAt(const unsigned char* bytes, const U32x8& offsets) {
-        std::uint32_t words[kLanes];
-        for (std::size_t j = 0; j < kLanes; ++j) __builtin_memcpy(&words[j], bytes + offsets[j], 4);
-        return loadLanes<U32x8>(words);
-    }
 
     [[gnu::always_inline]] static std::uint32_t lanesSet(const U32x8& lanes) {
         __m128i halves[2];

@@ -253,8 +253,8 @@ struct Wide {
         // difference made as two signed ones (a lane below the margin wraps
         // to a negative one).
         constexpr auto kBelowPlace = static_cast<long long>(kBelowSinglePlace);
-        constexpr auto kBelowHalfway = static_cast<long long>(kMarginBelowHalfway);
-        constexpr auto kWidth = static_cast<long long>(kMarginWidth);
+        constexpr auto kBelowHalfway = static_cast<long long>(kHalfwayBetweenSingles - kHalfwayMargin);
+        constexpr auto kWidth = static_cast<long long>(2 * kHalfwayMargin);
         const __m256i below = _mm256_sub_epi64(_mm256_and_si256(_mm256_castpd_si256(q), _mm256_set1_epi64x(kBelowPlace)),
                                                _mm256_set1_epi64x(kBelowHalfway));
         const __m256d near = _mm256_castsi256_pd(_mm256_andnot_si256(

@@ -26,8 +26,8 @@
 //   U32xN wordsAt(const unsigned char* bytes, const U32xN& offsets): the four
 //     bytes at bytes + offsets[j] in lane j;
 //   F64xH powersOfTen<H>(const U32xH& index): kDoublePowersOfTen[index[j]]
-//     in lane j, the index at most 2 x kLargestExactPower (TablePowers has
-//     it for Lanes that derive from it).
+//     in lane j, the index at most 2 x kLargestExactPower.
+// LaneByLane has the last two for Lanes that derive from it.
 #pragma once
 
 // Vectors pass only between functions that are all inlined: how a call
@@ -126,9 +126,10 @@ KETLAP_HOT U smaller(const U& a, const U& b) {
                                                                 : kNotScanned;
 }
 
-// The powers of ten kDoublePowersOfTen[index[j]] in lane j, each loaded
-// alone: what a kernel's Lanes derive from where they have no better way.
-struct TablePowers {
+// Loads one lane at a time: the powers of ten kDoublePowersOfTen[index[j]]
+// and the four bytes at bytes + offsets[j] in lane j. What a kernel's Lanes
+// derive from where they have no gather of their own.
+struct LaneByLane {
     template <std::size_t... J>
     KETLAP_HOT static Vector<double, sizeof...(J)> powersOfTen(const Vector<std::uint32_t, sizeof...(J)>& index,
                                                               std::index_sequence<J...>) {
@@ -137,6 +138,12 @@ struct TablePowers {
     template <std::size_t H>
     KETLAP_HOT static Vector<double, H> powersOfTen(const Vector<std::uint32_t, H>& index) {
         return powersOfTen(index, std::make_index_sequence<H>{});
+    }
+    template <class U32>
+    KETLAP_HOT static U32 wordsAt(const unsigned char* bytes, const U32& offsets) {
+        std::uint32_t words[sizeof(U32) / 4];
+        for (std::size_t j = 0; j < sizeof(U32) / 4; ++j) __builtin_memcpy(&words[j], bytes + offsets[j], 4);
+        return loadLanes<U32>(words);
     }
 };
 

@@ -24,8 +24,9 @@ void setBits(RunForm::Bits& bits, std::int32_t first, std::int32_t end) {
 
 // Whether every field of the run is in its form. Each word of the record's
 // bytes is checked once the next one is classed: a field's nonblank bytes
-// may run on into it. The first word with a fault ends the check. A plain run has no exponents, no positions passed and
-// no field wider than its window: those places are left out.
+// may run on into it; the first word with a fault ends the check. A plain
+// run has no exponents, no positions passed and no field wider than its
+// window: those places are left out.
 template <class Isa, bool kPlain>
 [[gnu::always_inline]] inline bool runInForm(const unsigned char* position, const RunForm& run) {
     const std::int32_t words = (run.length + 63) / 64;
