@@ -199,14 +199,14 @@ void readRunFields(benchmark::State& state, io::InstructionSet set) {
     std::uint32_t values[kFields];
     std::uint8_t kinds[kFields];
     for (std::size_t r = 0; r < records; ++r) {
-        if (!io::readRunInForm(bytes + r * kFields * kF10_3.w, run, forms, values, kinds)) {
+        if (!io::readRunInForm(bytes + r * kFields * kF10_3.w, run, forms, values, kinds).inForm) {
             state.SkipWithError("a record refused");
             return;
         }
     }
     for (auto _ : state) {
         for (std::size_t r = 0; r < records; ++r) {
-            benchmark::DoNotOptimize(io::readRunInForm(bytes + r * kFields * kF10_3.w, run, forms, values, kinds));
+            benchmark::DoNotOptimize(io::readRunInForm(bytes + r * kFields * kF10_3.w, run, forms, values, kinds).inForm);
             benchmark::DoNotOptimize(values);
         }
     }

@@ -344,7 +344,7 @@ namespace {
 // An item whose value was not read ahead: along the plan when it can be, the
 // general way otherwise.
 IoOutcome readItemNotAhead(ItemKind kind, void* address, std::int32_t length) {
-    if (current.readingFormatted && readPlannedItem(kind, address)) return kSuccess;
+    if (current.readingFormatted && readFormattedItemOnPlan(kind, address)) return kSuccess;
     return readItemGenerally(kind, address, length);
 }
 

@@ -1,7 +1,6 @@
 #include "ketlap/class_index.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace ketlap {
 
@@ -53,15 +52,20 @@ void buildClassIndex(ClassIndex& index, std::span<const std::int32_t> identifier
     index.slots.assign(size, ClassIndex::Slot{});
     index.mask = static_cast<std::uint32_t>(size - 1);
 
-    std::vector<std::uint32_t> order(identifiers.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return identifiers[a] < identifiers[b]; });
+    // The entries in the order of their identifiers, and of the table among
+    // equal ones: each key holds the identifier, its sign flipped to sort
+    // unsigned, above the entry's place.
+    std::vector<std::uint64_t> order(identifiers.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = std::uint64_t{static_cast<std::uint32_t>(identifiers[i]) ^ 0x80000000u} << 32 | i;
+    }
+    std::sort(order.begin(), order.end());
+    const auto entryOf = [&](std::size_t i) { return static_cast<std::uint32_t>(order[i]); };
     for (std::size_t i = 0; i < order.size();) {
-        const std::int32_t id = identifiers[order[i]];
+        const std::int32_t id = identifiers[entryOf(i)];
         const auto first = static_cast<std::uint32_t>(totals.size());
-        for (; i < order.size() && identifiers[order[i]] == id; ++i) {
-            const Total t = totalOfClass(classCodes[order[i]]);
+        for (; i < order.size() && identifiers[entryOf(i)] == id; ++i) {
+            const Total t = totalOfClass(classCodes[entryOf(i)]);
             if (t != kTotalCount) totals.push_back(t);
         }
         const auto count = static_cast<std::uint32_t>(totals.size()) - first;

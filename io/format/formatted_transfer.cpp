@@ -183,7 +183,7 @@ void startFormattedRead(Unit& unit, const FormatProgram& program) {
     startPlannedRead(transfer);
 }
 
-bool readPlannedItem(ItemKind kind, void* address) { return readPlannedItem(transfer, kind, address); }
+bool readFormattedItemOnPlan(ItemKind kind, void* address) { return readPlannedItem(transfer, kind, address); }
 
 void readFormattedItem(ItemKind kind, void* address, std::int32_t length) {
     if (readPlannedItem(transfer, kind, address)) return;

@@ -19,7 +19,7 @@ void readFormattedItem(ItemKind kind, void* address, std::int32_t length);
 // The item taken along the plan of the format's fields, when it can be: true
 // with the item stored. False, with nothing taken and nothing raised, when it
 // takes the general way of readFormattedItem.
-bool readPlannedItem(ItemKind kind, void* address);
+bool readFormattedItemOnPlan(ItemKind kind, void* address);
 
 void endFormattedRead();
 

@@ -72,15 +72,17 @@ void scanAhead(Transfer& t) {
     // (as nearly every record a program wrote) is checked whole.
     const RunForm& run = t.plan.run;
     if (first == 0 && run.fields > 0 && view.taken >= kWindowSize && view.loaded >= run.length &&
-        view.room >= runReach(run) &&
-        readRunInForm(view.position, run, std::span(t.plan.forms).first(run.fields), ahead.values, ahead.kinds)) {
-        from = run.fields;
-        // The fields whose value one product cannot tell: the field scanner
-        // takes them to the exact road.
-        const std::uint8_t* kinds = ahead.kinds;
+        view.room >= runReach(run)) {
+        const RunRead read =
+            readRunInForm(view.position, run, std::span(t.plan.forms).first(run.fields), ahead.values, ahead.kinds);
+        if (read.inForm) from = run.fields;
         std::size_t scannedAgain = 0;
-        if (const void* left = std::memchr(kinds, kNotScanned, from); left != nullptr) {
-            const auto firstLeft = static_cast<std::size_t>(static_cast<const std::uint8_t*>(left) - kinds);
+        if (read.someLeft) {
+            // The fields whose value one product cannot tell: the field
+            // scanner takes them to the exact road.
+            const std::uint8_t* kinds = ahead.kinds;
+            std::size_t firstLeft = 0;
+            while (kinds[firstLeft] != kNotScanned) ++firstLeft;
             std::size_t endLeft = from;
             while (kinds[endLeft - 1] != kNotScanned) --endLeft;
             scanFields(t, start, loaded, firstLeft, endLeft);

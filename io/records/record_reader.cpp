@@ -241,6 +241,12 @@ void advanceRecord(Unit& unit) {
         ++r.linesPassed;
         return;
     }
+    if (r.nextIndex < r.lastIndex && r.data[r.nextIndex] == kCarriageReturn && r.data[r.nextIndex + 1] == kLineFeed) {
+        // Or at its CR LF.
+        r.recordStart = r.nextIndex += 2;
+        ++r.linesPassed;
+        return;
+    }
     // The bytes passed up to the line feed may hold CRs: each one not just
     // before the line feed ends a line of its own.
     std::int64_t carriageReturns = 0;

@@ -62,10 +62,11 @@ template <class Isa, bool kPlain>
 }
 
 template <class Isa, bool kPlain>
-[[gnu::always_inline]] inline bool readRunOf(const unsigned char* position, const RunForm& run,
-                                             std::span<const FieldForm> forms, std::uint32_t* values,
-                                             std::uint8_t* kinds) {
-    if (!runInForm<Isa, kPlain>(position, run)) return false;
+[[gnu::always_inline]] inline RunRead readRunOf(const unsigned char* position, const RunForm& run,
+                                                std::span<const FieldForm> forms, std::uint32_t* values,
+                                                std::uint8_t* kinds) {
+    if (!runInForm<Isa, kPlain>(position, run)) return {};
+    bool someLeft = false;
     const unsigned char* fieldEnd = position;
     const std::size_t count = forms.size();
     for (std::size_t i = 0; i < count;) {
@@ -87,6 +88,7 @@ template <class Isa, bool kPlain>
                 ends[2] = start += forms[at + 2].width;
                 ends[3] = start += forms[at + 3].width;
                 const unsigned stored = Isa::fourFixedSingles(ends, &forms[at], values + at);
+                someLeft |= stored != 0xF;
                 std::memcpy(kinds + at, kStoredKinds.kinds[stored], 4);
                 fieldEnd = start;
                 i = at + 4;
@@ -100,6 +102,7 @@ template <class Isa, bool kPlain>
                 usable |= takeIntoFour(start, forms[at + 2], four, 2);
                 usable |= takeIntoFour(start, forms[at + 3], four, 3);
                 const unsigned stored = Isa::fourSingles(four, &forms[at], values + at) & usable;
+                someLeft |= stored != 0xF;
                 std::memcpy(kinds + at, kStoredKinds.kinds[stored], 4);
                 fieldEnd = start;
                 i = at + 4;
@@ -117,28 +120,29 @@ template <class Isa, bool kPlain>
             }
         }
         kinds[i] = kind;
+        someLeft |= kind == kNotScanned;
         ++i;
     }
-    return true;
+    return {true, someLeft};
 }
 
 template <class Isa>
-[[gnu::always_inline]] inline bool readRun(const unsigned char* position, const RunForm& run,
-                                           std::span<const FieldForm> forms, std::uint32_t* values,
-                                           std::uint8_t* kinds) {
+[[gnu::always_inline]] inline RunRead readRun(const unsigned char* position, const RunForm& run,
+                                              std::span<const FieldForm> forms, std::uint32_t* values,
+                                              std::uint8_t* kinds) {
     return run.plain ? readRunOf<Isa, true>(position, run, forms, values, kinds)
                      : readRunOf<Isa, false>(position, run, forms, values, kinds);
 }
 
-bool readRunNarrow(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
-                   std::uint32_t* values, std::uint8_t* kinds) {
+RunRead readRunNarrow(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
+                      std::uint32_t* values, std::uint8_t* kinds) {
     return readRun<Narrow>(position, run, forms, values, kinds);
 }
 
 #if defined(KETLAP_WIDE_SCAN)
-[[gnu::target("avx2"), gnu::flatten]] bool readRunWide(const unsigned char* position, const RunForm& run,
-                                                       std::span<const FieldForm> forms, std::uint32_t* values,
-                                                       std::uint8_t* kinds) {
+[[gnu::target("avx2"), gnu::flatten]] RunRead readRunWide(const unsigned char* position, const RunForm& run,
+                                                          std::span<const FieldForm> forms, std::uint32_t* values,
+                                                          std::uint8_t* kinds) {
     return readRun<Wide>(position, run, forms, values, kinds);
 }
 #endif
@@ -170,8 +174,8 @@ bool extendRunForm(RunForm& run, const FieldForm& form) {
     return true;
 }
 
-bool readRunInForm(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
-                   std::uint32_t* values, std::uint8_t* kinds) {
+RunRead readRunInForm(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
+                      std::uint32_t* values, std::uint8_t* kinds) {
 #if defined(KETLAP_WIDE_SCAN)
     // With AVX2 where the field scanner uses it or AVX-512 (the tests choose
     // each set).

@@ -41,13 +41,21 @@ bool extendRunForm(RunForm& run, const FieldForm& form);
 // How many bytes from its start a check of the run reads: whole blocks of 64.
 inline std::int32_t runReach(const RunForm& run) { return (run.length + 63) / 64 * 64; }
 
-// When every field of the run is in its form: true, with the values and
+// What the check of a run found: whether every field is in its form, and
+// whether any of them was left to be found another way.
+struct RunRead {
+    bool inForm = false;
+    bool someLeft = false;
+};
+
+// When every field of the run is in its form: inForm, with the values and
 // kinds stored as the field scanner stores them (kNotScanned where a value is
-// to be found another way). False, with nothing stored, where a field is not.
+// to be found another way, and then someLeft). Not inForm, with nothing
+// stored, where a field is not.
 // `forms` are the run's forms; `position`, its start, has at least kWindowSize bytes
 // before it, run.length bytes of the record from it on and runReach(run)
 // bytes in the buffer.
-bool readRunInForm(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
-                   std::uint32_t* values, std::uint8_t* kinds);
+RunRead readRunInForm(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
+                      std::uint32_t* values, std::uint8_t* kinds);
 
 }  // namespace io

@@ -136,10 +136,12 @@ bool readBothWays(const std::vector<Field>& fields, const Layout& layout, const 
     const std::size_t n = layout.forms.size();
     std::vector<std::uint32_t> together(n);
     std::vector<std::uint8_t> togetherKinds(n, 0xAB);
-    if (!readRunInForm(position, layout.run, layout.forms, together.data(), togetherKinds.data())) {
+    const RunRead read = readRunInForm(position, layout.run, layout.forms, together.data(), togetherKinds.data());
+    if (!read.inForm) {
         for (std::uint8_t kind : togetherKinds) EXPECT_EQ(kind, 0xAB) << "stored though refused";
         return false;
     }
+    EXPECT_EQ(read.someLeft, std::ranges::count(togetherKinds, kNotScanned) > 0) << "[" << record << "]";
     std::size_t at = 0;
     for (std::size_t i = 0; i < n; ++i) {
         at += static_cast<std::size_t>(fields[i].skip);
@@ -156,15 +158,13 @@ bool readBothWays(const std::vector<Field>& fields, const Layout& layout, const 
 }
 
 // The run is checked with AVX2 where the processor has it, and with SSE2.
-template <class Test>
-void withEachSet(Test test) {
-    for (const InstructionSet set : {InstructionSet::Avx2, InstructionSet::Sse2}) {
-        testsupport::KernelsOf chosen(set);
-        if (!chosen.available) continue;
-        SCOPED_TRACE(instructionSetName(set));
-        test();
+class RunFormOfSet : public testing::TestWithParam<InstructionSet> {
+protected:
+    void SetUp() override {
+        if (!chosen.available) GTEST_SKIP() << instructionSetName(GetParam()) << " is not available here";
     }
-}
+    testsupport::KernelsOf chosen{GetParam()};
+};
 
 void compareOnRecords(const std::vector<Field>& fields, int records, std::uint64_t seed) {
     const Layout layout = layoutOf(fields);
@@ -184,7 +184,7 @@ void compareOnRecords(const std::vector<Field>& fields, int records, std::uint64
     EXPECT_LT(taken, records);
 }
 
-TEST(RunForm, AgreesWithTheGeneralRule) {
+TEST_P(RunFormOfSet, AgreesWithTheGeneralRule) {
     const std::vector<std::vector<Field>> layouts = {
         [] {
             std::vector<Field> f = {{'I', 0, 8, 0, 0}};
@@ -216,40 +216,36 @@ TEST(RunForm, AgreesWithTheGeneralRule) {
          {'I', 5, 4, 0, 0},
          {'F', 16, 6, 1, 0}},
     };
-    withEachSet([&] {
-        std::uint64_t seed = 20261213;
-        for (const auto& fields : layouts) compareOnRecords(fields, 40000, seed++);
-    });
+    std::uint64_t seed = 20261213;
+    for (const auto& fields : layouts) compareOnRecords(fields, 40000, seed++);
 }
 
-TEST(RunForm, RefusesRecordsNotInTheForms) {
+TEST_P(RunFormOfSet, RefusesRecordsNotInTheForms) {
     // A field wider than a window, positions passed, and neighbours that touch.
     const std::vector<Field> fields = {{'F', 2, 20, 2, 0}, {'I', 0, 3, 0, 0}, {'E', 0, 9, 2, 2}};
     const Layout layout = layoutOf(fields);
     ASSERT_EQ(layout.run.length, 34);
-    withEachSet([&] {
-        // Positions passed, then each field.
-        const std::string skip = "x ", f = "      -1234567890.12", i = "-12", e = "-1.23E+04";
-        EXPECT_TRUE(readBothWays(fields, layout, skip + f + i + e));
-        for (const std::string& record : std::vector<std::string>{
-                 skip + "  412345678901234.12" + i + e,  // more than a window of nonblank bytes
-                 "\n " + f + i + e,                      // a record end among the positions passed
-                 skip + f + "--2" + e,                   // a sign after a sign
-                 skip + "      1-234567890.12" + i + e,  // a sign after a digit
-                 skip + f + i + "-1.23 +04",             // no exponent letter
-                 skip + f + i + "-1.23E 04",             // no exponent sign
-                 skip + f + i + "-1.23E+0 ",             // a blank among the exponent's digits
-                 skip + "      -1234567890 12" + i + e,  // no point
-                 skip + "      -12345678901.2" + i + e,  // the point out of its place
-                 skip + "      - 234567890.12" + i + e,  // a blank after the sign
-                 skip + f + "1 2" + e,                   // a blank among the digits
-             }) {
-            EXPECT_FALSE(readBothWays(fields, layout, record)) << record;
-        }
-    });
+    // Positions passed, then each field.
+    const std::string skip = "x ", f = "      -1234567890.12", i = "-12", e = "-1.23E+04";
+    EXPECT_TRUE(readBothWays(fields, layout, skip + f + i + e));
+    for (const std::string& record : std::vector<std::string>{
+             skip + "  412345678901234.12" + i + e,  // more than a window of nonblank bytes
+             "\n " + f + i + e,                      // a record end among the positions passed
+             skip + f + "--2" + e,                   // a sign after a sign
+             skip + "      1-234567890.12" + i + e,  // a sign after a digit
+             skip + f + i + "-1.23 +04",             // no exponent letter
+             skip + f + i + "-1.23E 04",             // no exponent sign
+             skip + f + i + "-1.23E+0 ",             // a blank among the exponent's digits
+             skip + "      -1234567890 12" + i + e,  // no point
+             skip + "      -12345678901.2" + i + e,  // the point out of its place
+             skip + "      - 234567890.12" + i + e,  // a blank after the sign
+             skip + f + "1 2" + e,                   // a blank among the digits
+         }) {
+        EXPECT_FALSE(readBothWays(fields, layout, record)) << record;
+    }
 }
 
-TEST(RunForm, ValuesNearHalfwayBetweenSingles) {
+TEST_P(RunFormOfSet, ValuesNearHalfwayBetweenSingles) {
     // Odd integers from 2^24 on lie halfway between two singles: one product
     // cannot tell which way they round, and the field is left to be read
     // another way.
@@ -257,31 +253,34 @@ TEST(RunForm, ValuesNearHalfwayBetweenSingles) {
     fields[4] = {'I', 0, 5, 0, 0};
     const Layout layout = layoutOf(fields);
     std::mt19937_64 random(24);
-    withEachSet([&] {
-        for (int r = 0; r < 2000; ++r) {
-            std::string record;
-            for (std::size_t i = 0; i < fields.size(); ++i) {
-                char text[32];
-                if (i == 4) {
-                    std::snprintf(text, sizeof text, "%5d", static_cast<int>(random() % 1000));
-                } else {
-                    const long value = (1L << 24) + static_cast<long>(random() % 64);
-                    std::snprintf(text, sizeof text, "%14.3f", (random() % 2 != 0 ? -1.0 : 1.0) * value);
-                }
-                record += text;
+    for (int r = 0; r < 2000; ++r) {
+        std::string record;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            char text[32];
+            if (i == 4) {
+                std::snprintf(text, sizeof text, "%5d", static_cast<int>(random() % 1000));
+            } else {
+                const long value = (1L << 24) + static_cast<long>(random() % 64);
+                std::snprintf(text, sizeof text, "%14.3f", (random() % 2 != 0 ? -1.0 : 1.0) * value);
             }
-            EXPECT_TRUE(readBothWays(fields, layout, record)) << record;
+            record += text;
         }
-        // Products a few units of the double's last place from a halfway
-        // point: inside the margin of 16 units (-14, 4, 7, 13) and just
-        // outside it (26, -32, 25, -40), found by a search of 15-digit values.
-        const std::vector<Field> closeFields(8, Field{'F', 0, 16, 14, 0});
-        const Layout close = layoutOf(closeFields);
-        EXPECT_TRUE(readBothWays(closeFields, close,
-                                 "2.792714953422549.950772762298636.445791006088262.23514878749846"
-                                 "8.498389720916765.999047994613672.471840500831611.05816549062728"));
-    });
+        EXPECT_TRUE(readBothWays(fields, layout, record)) << record;
+    }
+    // Products a few units of the double's last place from a halfway
+    // point: inside the margin of 16 units (-14, 4, 7, 13) and just
+    // outside it (26, -32, 25, -40), found by a search of 15-digit values.
+    const std::vector<Field> closeFields(8, Field{'F', 0, 16, 14, 0});
+    const Layout close = layoutOf(closeFields);
+    EXPECT_TRUE(readBothWays(closeFields, close,
+                             "2.792714953422549.950772762298636.445791006088262.23514878749846"
+                             "8.498389720916765.999047994613672.471840500831611.05816549062728"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sets, RunFormOfSet, testing::Values(InstructionSet::Avx2, InstructionSet::Sse2),
+                         [](const testing::TestParamInfo<InstructionSet>& info) {
+                             return std::string(instructionSetName(info.param));
+                         });
 
 TEST(RunForm, TakesNoMoreThanItsBytes) {
     // Fields beyond kMaxBytes are not added; the run is left as it was.
