@@ -55,11 +55,17 @@ void scanAhead(Transfer& t) {
     ahead.scanned = ahead.end = first;
     if (plannedField(t.plan, *t.program, first) == nullptr) return;
     syncPosition(t);
-    const LoadedView view = loadedView(*t.unit);
+    LoadedView view = loadedView(*t.unit);
     const std::int64_t before = charCountAfter(t, first);  // the READ's start lies this far back
+    const std::int32_t extent = t.plan.table.extent;
+    // A record that runs on past the loaded bytes, or begins where they end
+    // (one in some hundreds, at the buffer's end), is loaded whole.
+    if (before + view.loaded < extent && std::memchr(view.position, kLineFeed, view.loaded) == nullptr) {
+        loadRestOfRecord(*t.unit);
+        view = loadedView(*t.unit);
+    }
     if (before > view.taken) return;  // no longer in the buffer
     const unsigned char* start = view.position - before;
-    const std::int32_t extent = t.plan.table.extent;
     const auto loaded = static_cast<std::int32_t>(std::min<std::int64_t>(before + view.loaded, extent));
     if (before + view.room < extent + kScanSlack) {
         std::memcpy(paddedRecord, start, static_cast<std::size_t>(loaded));

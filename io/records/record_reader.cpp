@@ -108,6 +108,24 @@ int refillBuffer(Unit& unit) {
     return r.data[kept];
 }
 
+void loadRestOfRecord(Unit& unit) {
+    RecordBuffer& r = unit.record;
+    const std::int32_t start = r.recordStart;
+    const std::int32_t kept = r.lastIndex + 1 - start;
+    if (!unit.seekable || start <= 0 || kept > r.size / 2) return;
+    std::memmove(r.data.get(), r.data.get() + start, static_cast<std::size_t>(kept));
+    r.recordStart = 0;
+    r.nextIndex -= start;
+    r.lastIndex = kept - 1;
+    unsigned char* into = r.data.get() + kept;
+    const auto room = static_cast<std::size_t>(r.size - kept);
+    const std::int64_t n = platform::readBytesAt(unit.handle, into, room, r.filePosition);
+    if (n <= 0) return;
+    r.filePosition += n;
+    r.lastIndex = kept + static_cast<std::int32_t>(n - 1);
+    r.endsWithLineFeed = into[n - 1] == kLineFeed;
+}
+
 // Looks ahead first in the buffer (loading the next chunk when it is used
 // up), then, for a record that runs on, in the file itself.
 std::int32_t charactersLeftInRecord(Unit& unit) {

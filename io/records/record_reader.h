@@ -58,6 +58,16 @@ inline LoadedView loadedView(const Unit& unit) {
     return {r.data.get() + r.nextIndex, r.nextIndex, loaded > 0 ? loaded : 0, r.size - r.nextIndex};
 }
 
+// Loads more of a file that can be read at any offset where the current
+// record runs on past the loaded bytes: the record's bytes move to the front
+// of the buffer, and the room after them is filled, so that the whole record
+// can be seen at once. The loaded bytes may have moved even where nothing
+// more was loaded (the end of the file, a failed read); the end or the
+// failure is met where those bytes are taken. A record that fills half the
+// buffer is left as it is, and so is the input of a pipe or a device, whose
+// reads may wait.
+void loadRestOfRecord(Unit& unit);
+
 // Takes `count` of the loaded bytes.
 inline void takeLoaded(Unit& unit, std::int32_t count) { unit.record.nextIndex += count; }
 

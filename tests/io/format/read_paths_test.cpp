@@ -222,6 +222,41 @@ TEST_P(ReadPaths, ADeclinedFieldGoesToTheGeneralWayOnce) {
     EXPECT_EQ(planned, generalReading("     7     12   \n", "(I6,3F10.2)", {items}));
 }
 
+// A record that runs on past the end of the loaded bytes, or begins where
+// they end, is loaded whole and scanned, wherever the buffer's end falls (a
+// title line of each length moves it). The last record is one field short
+// and has no line end, so that the end of the file is met while the bytes
+// are loaded.
+TEST_P(ReadPaths, ARecordAcrossTheBufferEndIsLoadedWhole) {
+    KernelsOf chosen(GetParam());
+    if (!chosen.available) GTEST_SKIP() << instructionSetName(GetParam()) << " is not available here";
+    const std::string_view format = "(I6,4F10.3)";
+    const Items items{ItemKind::Integer4, ItemKind::Real4, ItemKind::Real4, ItemKind::Real4, ItemKind::Real4};
+    std::mt19937_64 random(47);
+    constexpr std::size_t kRecords = 12;
+    std::string records;
+    for (std::size_t record = 0; record < kRecords; ++record) {
+        const bool last = record + 1 == kRecords;
+        records += placed(std::to_string(record), 6, 'R');
+        for (int i = 0; i < (last ? 3 : 4); ++i) records += placed(shaped(record % 3 == 0 ? 'f' : 'l', random, 3), 10, 'R');
+        if (!last) records += record % 2 == 0 ? "\r\n" : "\n";
+    }
+    // The title, the records, then a READ that meets the end.
+    std::vector<Items> statements(kRecords + 2, items);
+    statements.front() = Items{};
+    for (std::size_t title = 0; title < 100; ++title) {
+        const std::string file = std::string(title, 't') + "\n" + records;
+        readPathCounts = ReadPathCounts{};
+        // Records of 47 and 48 bytes through 200: every fourth or so crosses the end.
+        const std::string planned = testsupport::readLogged(file, 200, format, statements);
+        // The general way reads the field beyond the end, and meets the end.
+        EXPECT_EQ(readPathCounts.inForm + readPathCounts.scanned, 5 * kRecords - 1) << "a title of " << title;
+        EXPECT_EQ(readPathCounts.general, 2u) << "a title of " << title;
+        WithoutPlanning off;
+        EXPECT_EQ(planned, testsupport::readLogged(file, 3, format, statements)) << "a title of " << title;
+    }
+}
+
 // Every real4 and int line of the conversion table whose text fits a
 // field the scanner reads, in fields of its own width and of 16, right- and
 // left-aligned, through a large buffer and one whose end falls inside the
