@@ -42,25 +42,42 @@ void useInstructionSet(InstructionSet set) {
     if (!io::useKernels(set)) io::chooseKernels();
 }
 
+enum class Buffer {
+    Usual,        // the size a file has without a block size
+    FewBytes,     // a few bytes, refilled inside fields
+    SomeHundred,  // a few records, whose ends fall inside records
+};
+
 struct Way {
     const char* name;
     bool planning;
     InstructionSet instructions;
-    bool smallBuffer;  // a buffer of a few bytes, refilled inside fields
+    Buffer buffer;
 };
 
 // The first way is the reference: the general way, item by item.
 constexpr Way kWays[] = {
-    {"the general way", false, InstructionSet::Avx2, false},
-    {"the plan with AVX-512", true, InstructionSet::Avx512, false},
-    {"the plan with AVX2", true, InstructionSet::Avx2, false},
-    {"the plan with SSE2", true, InstructionSet::Sse2, false},
-    {"the plan byte by byte", true, InstructionSet::Scalar, false},
-    {"the plan with AVX-512 in a small buffer", true, InstructionSet::Avx512, true},
-    {"the plan with AVX2 in a small buffer", true, InstructionSet::Avx2, true},
-    {"the plan with SSE2 in a small buffer", true, InstructionSet::Sse2, true},
-    {"the general way in a small buffer", false, InstructionSet::Avx2, true},
+    {"the general way", false, InstructionSet::Avx2, Buffer::Usual},
+    {"the plan with AVX-512", true, InstructionSet::Avx512, Buffer::Usual},
+    {"the plan with AVX2", true, InstructionSet::Avx2, Buffer::Usual},
+    {"the plan with SSE2", true, InstructionSet::Sse2, Buffer::Usual},
+    {"the plan byte by byte", true, InstructionSet::Scalar, Buffer::Usual},
+    {"the plan with AVX-512 in a small buffer", true, InstructionSet::Avx512, Buffer::FewBytes},
+    {"the plan with AVX2 in a small buffer", true, InstructionSet::Avx2, Buffer::FewBytes},
+    {"the plan with SSE2 in a small buffer", true, InstructionSet::Sse2, Buffer::FewBytes},
+    {"the general way in a small buffer", false, InstructionSet::Avx2, Buffer::FewBytes},
+    {"the plan with AVX-512 in a buffer of some hundred bytes", true, InstructionSet::Avx512, Buffer::SomeHundred},
+    {"the plan with SSE2 in a buffer of some hundred bytes", true, InstructionSet::Sse2, Buffer::SomeHundred},
 };
+
+// The buffer's size for a way; `few` is the input's choice of a few bytes.
+std::int32_t bufferSize(Buffer buffer, std::int32_t few) {
+    switch (buffer) {
+    case Buffer::FewBytes: return few;
+    case Buffer::SomeHundred: return 256 + 8 * few;
+    default: return 0;
+    }
+}
 
 void useWay(const Way& way) {
     io::setPlanning(way.planning);
@@ -216,7 +233,7 @@ std::string contentsOf(const char* name) {
 std::vector<std::string> readAll(const Way& way, std::int32_t smallBuffer, const io::OpenSpecifiers& open,
                                  const std::string& format, std::vector<std::vector<Item>>& statements) {
     useWay(way);
-    fuzz::openForReading(kUnit, open, way.smallBuffer ? smallBuffer : 0);
+    fuzz::openForReading(kUnit, open, bufferSize(way.buffer, smallBuffer));
     std::vector<std::string> log;
     for (std::vector<Item>& items : statements) {
         for (Item& item : items) std::memset(item.bytes.get(), 0xA5, static_cast<std::size_t>(item.length));

@@ -58,9 +58,10 @@ void scanAhead(Transfer& t) {
     LoadedView view = loadedView(*t.unit);
     const std::int64_t before = charCountAfter(t, first);  // the READ's start lies this far back
     const std::int32_t extent = t.plan.table.extent;
-    // A record that runs on past the loaded bytes, or begins where they end
-    // (one in some hundreds, at the buffer's end), is loaded whole.
-    if (before + view.loaded < extent && std::memchr(view.position, kLineFeed, view.loaded) == nullptr) {
+    // A record near the buffer's end (one in some hundreds), whose bytes and
+    // those the scanner or the check read past them do not fit in the room
+    // left, is moved to the front and loaded whole.
+    if (before + view.room < std::max(extent + kScanSlack, runReach(t.plan.run))) {
         loadRestOfRecord(*t.unit);
         view = loadedView(*t.unit);
     }

@@ -110,12 +110,12 @@ int refillBuffer(Unit& unit) {
 
 void loadRestOfRecord(Unit& unit) {
     RecordBuffer& r = unit.record;
-    const std::int32_t start = r.recordStart;
-    const std::int32_t kept = r.lastIndex + 1 - start;
-    if (!unit.seekable || start <= 0 || kept > r.size / 2) return;
-    std::memmove(r.data.get(), r.data.get() + start, static_cast<std::size_t>(kept));
-    r.recordStart = 0;
-    r.nextIndex -= start;
+    const std::int32_t from = std::max(r.recordStart - kKeptBeforeRecord, 0);
+    const std::int32_t kept = r.lastIndex + 1 - from;
+    if (!unit.seekable || from == 0 || kept > r.size / 2) return;
+    std::memmove(r.data.get(), r.data.get() + from, static_cast<std::size_t>(kept));
+    r.recordStart -= from;
+    r.nextIndex -= from;
     r.lastIndex = kept - 1;
     unsigned char* into = r.data.get() + kept;
     const auto room = static_cast<std::size_t>(r.size - kept);

@@ -58,10 +58,14 @@ inline LoadedView loadedView(const Unit& unit) {
     return {r.data.get() + r.nextIndex, r.nextIndex, loaded > 0 ? loaded : 0, r.size - r.nextIndex};
 }
 
+// The bytes before the current record that stay loaded when it is moved to
+// the front of the buffer, for a reader to look back over (LoadedView).
+inline constexpr std::int32_t kKeptBeforeRecord = 64;
+
 // Loads more of a file that can be read at any offset where the current
-// record runs on past the loaded bytes: the record's bytes move to the front
-// of the buffer, and the room after them is filled, so that the whole record
-// can be seen at once. The loaded bytes may have moved even where nothing
+// record runs on past the loaded bytes: the record's bytes, after
+// kKeptBeforeRecord before them, move to the front of the buffer, and the
+// room after them is filled, so that the whole record can be seen at once. The loaded bytes may have moved even where nothing
 // more was loaded (the end of the file, a failed read); the end or the
 // failure is met where those bytes are taken. A record that fills half the
 // buffer is left as it is, and so is the input of a pipe or a device, whose

@@ -233,7 +233,7 @@ TEST_P(ReadPaths, ARecordAcrossTheBufferEndIsLoadedWhole) {
     const std::string_view format = "(I6,4F10.3)";
     const Items items{ItemKind::Integer4, ItemKind::Real4, ItemKind::Real4, ItemKind::Real4, ItemKind::Real4};
     std::mt19937_64 random(47);
-    constexpr std::size_t kRecords = 12;
+    constexpr std::size_t kRecords = 24;
     std::string records;
     for (std::size_t record = 0; record < kRecords; ++record) {
         const bool last = record + 1 == kRecords;
@@ -247,11 +247,47 @@ TEST_P(ReadPaths, ARecordAcrossTheBufferEndIsLoadedWhole) {
     for (std::size_t title = 0; title < 100; ++title) {
         const std::string file = std::string(title, 't') + "\n" + records;
         readPathCounts = ReadPathCounts{};
-        // Records of 47 and 48 bytes through 200: every fourth or so crosses the end.
-        const std::string planned = testsupport::readLogged(file, 200, format, statements);
+        // Records of 47 and 48 bytes through 400: every eighth or so crosses the end.
+        const std::string planned = testsupport::readLogged(file, 400, format, statements);
         // The general way reads the field beyond the end, and meets the end.
         EXPECT_EQ(readPathCounts.inForm + readPathCounts.scanned, 5 * kRecords - 1) << "a title of " << title;
         EXPECT_EQ(readPathCounts.general, 2u) << "a title of " << title;
+        WithoutPlanning off;
+        EXPECT_EQ(planned, testsupport::readLogged(file, 3, format, statements)) << "a title of " << title;
+    }
+}
+
+// Records in form are checked whole wherever the buffer's end falls, also
+// those too near it for the check to read in place.
+TEST_P(ReadPaths, RecordsNearTheBufferEndAreCheckedWhole) {
+    KernelsOf chosen(GetParam());
+    if (!chosen.available) GTEST_SKIP() << instructionSetName(GetParam()) << " is not available here";
+    // Records of 70 bytes, which the check reads in blocks of 64: 128 bytes.
+    const std::string_view format = "(I6,4F16.3)";
+    constexpr std::size_t kRecords = 24;
+    std::mt19937_64 random(48);
+    std::string records;
+    for (std::size_t record = 0; record < kRecords; ++record) {
+        records += placed(std::to_string(record), 6, 'R');
+        for (int i = 0; i < 4; ++i) {
+            char text[24];
+            std::snprintf(text, sizeof text, "%16.3f", static_cast<double>(random() % 2000000) / 1000 - 1000);
+            records += text;
+        }
+        records += "\n";
+    }
+    std::vector<Items> statements(
+        kRecords + 2, Items{ItemKind::Integer4, ItemKind::Real4, ItemKind::Real4, ItemKind::Real4, ItemKind::Real4});
+    statements.front() = Items{};
+    for (std::size_t title = 0; title < 100; ++title) {
+        const std::string file = std::string(title, 't') + "\n" + records;
+        readPathCounts = ReadPathCounts{};
+        const std::string planned = testsupport::readLogged(file, 400, format, statements);
+        // The scanner serves only the first record, field by field while its
+        // plan is made.
+        EXPECT_EQ(readPathCounts.inForm + readPathCounts.scanned, 5 * kRecords) << "a title of " << title;
+        EXPECT_LE(readPathCounts.scanned, 5u) << "a title of " << title;
+        EXPECT_EQ(readPathCounts.general, 1u) << "a title of " << title;  // the READ that meets the end
         WithoutPlanning off;
         EXPECT_EQ(planned, testsupport::readLogged(file, 3, format, statements)) << "a title of " << title;
     }
