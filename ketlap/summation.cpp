@@ -22,6 +22,10 @@ DataRecord dataRecord;
 float totals[kTotalCount];
 char titleText[kFormatBufferLength];
 char recordFormatText[kFormatBufferLength];
+// All of recordFormatText, for every data READ. Set once: built anew before
+// each READ, it was read back whole while its parts were still being
+// stored, a stall for every record.
+std::optional<std::string_view> recordFormat;
 
 // One pair; false at the end of the file.
 bool nextPair(std::int32_t& identifier, std::int32_t& classCode) {
@@ -49,9 +53,7 @@ void readClassTable() {
 }
 
 // One data record; false at the end of the file.
-bool nextDataRecord(const std::optional<std::string_view>& format) {
-    return readDataRecord(format, dataRecord, classIndex, io::catchEnd) == 0;
-}
+bool nextDataRecord() { return readDataRecord(recordFormat, dataRecord, classIndex, io::catchEnd) == 0; }
 
 void accumulate() {
     float value = dataRecord.values[kValueCount];
@@ -86,8 +88,8 @@ void runSummation() {
     indexClassTable(classIndex, classTable);
 
     general::HEAD_I(kDataUnit, recordFormatText);
-    const std::optional<std::string_view> format = std::string_view(recordFormatText, kFormatBufferLength);
-    while (nextDataRecord(format)) accumulate();
+    recordFormat = std::string_view(recordFormatText, kFormatBufferLength);
+    while (nextDataRecord()) accumulate();
     io::closeUnit(kDataUnit, std::nullopt, io::catchNone);
 
     writeTotals();

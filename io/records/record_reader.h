@@ -62,14 +62,14 @@ inline LoadedView loadedView(const Unit& unit) {
 // the front of the buffer, for a reader to look back over (LoadedView).
 inline constexpr std::int32_t kKeptBeforeRecord = 64;
 
-// Loads more of a file that can be read at any offset where the current
-// record runs on past the loaded bytes: the record's bytes, after
-// kKeptBeforeRecord before them, move to the front of the buffer, and the
-// room after them is filled, so that the whole record can be seen at once. The loaded bytes may have moved even where nothing
-// more was loaded (the end of the file, a failed read); the end or the
-// failure is met where those bytes are taken. A record that fills half the
-// buffer is left as it is, and so is the input of a pipe or a device, whose
-// reads may wait.
+// For a record near the end of the buffer of a file that can be read at any
+// offset: the record's bytes, after kKeptBeforeRecord before them, move to
+// the front of the buffer, and the room after them is filled, so that the
+// whole record can be seen at once. The loaded bytes may have moved even
+// where nothing more was loaded (the end of the file, a failed read); the end
+// or the failure is met where those bytes are taken. A record that fills half
+// the buffer is left as it is, and so is the input of a pipe or a device,
+// whose reads may wait.
 void loadRestOfRecord(Unit& unit);
 
 // Takes `count` of the loaded bytes.
