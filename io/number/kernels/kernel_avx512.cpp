@@ -12,6 +12,11 @@
 #include "io/number/kernels/kernels.h"
 
 #if defined(KETLAP_KERNEL_AVX512)
+// GCC 12's AVX-512 intrinsics start their undefined vectors as copies of
+// themselves, which its sanitizer builds report as maybe uninitialized.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include "io/number/kernels/scan_fields.h"
