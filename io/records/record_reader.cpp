@@ -59,6 +59,23 @@ bool isCtrlZLine(const unsigned char* data, std::int64_t n) {
     return end > 0 && data[end - 1] == kCtrlZ;
 }
 
+// Loads the next bytes of the input after the first `kept` bytes of the
+// buffer, and returns how many (0 at the end, negative for a failed read);
+// the buffer's last index, file position and line end are set for them.
+std::int64_t loadAfter(Unit& unit, std::int32_t kept) {
+    RecordBuffer& r = unit.record;
+    unsigned char* into = r.data.get() + kept;
+    const auto room = static_cast<std::size_t>(r.size - kept);
+    const std::int64_t n = unit.seekable ? platform::readBytesAt(unit.handle, into, room, r.filePosition)
+                                         : platform::readBytes(unit.handle, into, room);
+    if (n > 0) {
+        r.filePosition += n;
+        r.lastIndex = kept + static_cast<std::int32_t>(n - 1);
+        r.endsWithLineFeed = into[n - 1] == kLineFeed;
+    }
+    return n;
+}
+
 }  // namespace
 
 void allocateBuffer(Unit& unit, std::int32_t size) {
@@ -77,22 +94,16 @@ int refillBuffer(Unit& unit) {
     RecordBuffer& r = unit.record;
     bool typed = unit.kind == RecordKind::Console && readsTypedLines(unit);
     std::int32_t kept = unit.seekable || typed ? 0 : keepCurrentRecord(r);
-    unsigned char* into = r.data.get() + kept;
-    auto room = static_cast<std::size_t>(r.size - kept);
-    std::int64_t n = unit.seekable ? platform::readBytesAt(unit.handle, into, room, r.filePosition)
-                                   : platform::readBytes(unit.handle, into, room);
     r.recordStart = 0;
     r.nextIndex = 0;
     r.lastIndex = -1;
+    const std::int64_t n = loadAfter(unit, kept);
     if (n < 0) raiseRunTimeError(err::ReadFailed, placeOfReason(platform::lastFailureReason()));
     if (n == 0) {
         if (!r.endsWithLineFeed && isFormattedKind(unit.kind)) return supplyLineFeed(r, kept);
         unit.endOfFileSeen = true;
         raiseEndOfFile();
     }
-    r.filePosition += n;
-    r.lastIndex = kept + static_cast<std::int32_t>(n - 1);
-    r.endsWithLineFeed = into[n - 1] == kLineFeed;
     if (typed) {
         if (n == r.size && r.data[n - 1] != kLineFeed) {
             r.lastIndex = -1;
@@ -117,13 +128,7 @@ void loadRestOfRecord(Unit& unit) {
     r.recordStart -= from;
     r.nextIndex -= from;
     r.lastIndex = kept - 1;
-    unsigned char* into = r.data.get() + kept;
-    const auto room = static_cast<std::size_t>(r.size - kept);
-    const std::int64_t n = platform::readBytesAt(unit.handle, into, room, r.filePosition);
-    if (n <= 0) return;
-    r.filePosition += n;
-    r.lastIndex = kept + static_cast<std::int32_t>(n - 1);
-    r.endsWithLineFeed = into[n - 1] == kLineFeed;
+    loadAfter(unit, kept);
 }
 
 // Looks ahead first in the buffer (loading the next chunk when it is used
