@@ -27,7 +27,8 @@ IoOutcome readItemNotAhead(ItemKind kind, void* address, std::int32_t length);  
 inline IoOutcome readItem(ItemKind kind, void* address, std::int32_t length = 0) {
     // An item whose value was read ahead raises nothing: it takes a few
     // instructions in line.
-    return takeItemAhead(transfer.ahead, kind, address) ? kSuccess : readItemNotAhead(kind, address, length);
+    if (takeItemAhead(transfer.ahead, kind, address)) [[likely]] return kSuccess;
+    return readItemNotAhead(kind, address, length);
 }
 IoOutcome endRead();
 

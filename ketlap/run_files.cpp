@@ -25,6 +25,9 @@ io::IoOutcome readDataRecord(const std::optional<std::string_view>& format, Data
     if (const io::IoOutcome o = io::beginRead(kDataUnit, format, std::nullopt, nullptr, catches)) return o;
     if (const io::IoOutcome o = io::readItem(io::ItemKind::Integer4, &record.identifier)) return o;
     prefetchSlot(index, record.identifier);  // looked up once the values are read
+    // Unrolled, the items keep the READ's place in a register between them:
+    // in a loop, each would load it again just after the one before stored it.
+#pragma GCC unroll 19
     for (int i = 1; i <= kValueCount; ++i) {
         if (const io::IoOutcome o = io::readItem(io::ItemKind::Real4, &record.values[i])) return o;
     }
