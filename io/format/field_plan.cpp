@@ -104,6 +104,7 @@ void preparePlan(FieldPlan& plan, const FormatProgram& program, bool blanksAreZe
     clearPlannedFields(plan.table);
     plan.forms.clear();
     plan.run = RunForm{};
+    plan.rest = RunCheckRest{};
     resetEditState(plan.next, true, blanksAreZeros);
 }
 

@@ -29,6 +29,34 @@ struct PlannedField {
 // at a record end, a literal, a descriptor that reads no number, or a field
 // that reaches beyond kMaxPlannedBytes from the READ's start. Positions
 // passed, tabs either way, scale factors, blank modes and groups are walked.
+// The records of a file that another program wrote its own way fail the
+// whole-record check one after another, each at the cost of a check. After
+// each failure in a row the check rests, for twice as many records as
+// before (1, 2, 4, ... up to kMostRecordsRested), which the field scanner
+// takes alone; a record the check finds in form ends the row.
+struct RunCheckRest {
+    static constexpr std::uint32_t kMostRecordsRested = 64;
+    std::uint32_t left = 0;    // records to leave before the check is tried again
+    std::uint32_t length = 1;  // the next rest's
+};
+
+// Whether the check is tried on this record (false counts a record rested).
+inline bool checkRunNow(RunCheckRest& rest) {
+    if (rest.left == 0) return true;
+    --rest.left;
+    return false;
+}
+
+// After the check was tried on a record.
+inline void noteRunChecked(RunCheckRest& rest, bool inForm) {
+    if (inForm) {
+        rest.length = 1;
+    } else {
+        rest.left = rest.length;
+        if (rest.length < RunCheckRest::kMostRecordsRested) rest.length *= 2;
+    }
+}
+
 struct FieldPlan {
     std::uint64_t compilation = 0;  // the program it is for
     bool blanksAreZeros = false;    // the unit's blank mode it starts from
@@ -41,6 +69,7 @@ struct FieldPlan {
     // whole.
     std::vector<FieldForm> forms;  // field i's form (not isForm where it has none)
     RunForm run;                   // the run of fields in their forms from the first on
+    RunCheckRest rest;             // the records the whole-record check leaves to the scanner
 };
 
 // Starts the plan anew unless it already serves this program and blank mode.

@@ -79,9 +79,11 @@ void scanAhead(Transfer& t) {
     // (as nearly every record a program wrote) is checked whole.
     const RunForm& run = t.plan.run;
     if (first == 0 && run.fields > 0 && view.taken >= kWindowSize && view.loaded >= run.length &&
-        view.room >= runReach(run)) {
+        view.room >= runReach(run) && checkRunNow(t.plan.rest)) {
         const RunRead read =
             readRunInForm(view.position, run, std::span(t.plan.forms).first(run.fields), ahead.values, ahead.kinds);
+        ++readPathCounts.recordsChecked;
+        noteRunChecked(t.plan.rest, read.inForm);
         if (read.inForm) from = run.fields;
         std::size_t scannedAgain = 0;
         if (read.someLeft) {

@@ -37,12 +37,14 @@ bool endPlannedRead(Transfer& transfer);
 // How the items of formatted READs were served, for the tests, which would
 // pass too if a fast way always declined: fields of records checked whole
 // in their forms, fields taken by the field scanner, fields it declined,
-// and items read the general way.
+// and items read the general way; and the records the whole-record check
+// was tried on.
 struct ReadPathCounts {
     std::uint64_t inForm = 0;
     std::uint64_t scanned = 0;
     std::uint64_t declined = 0;
     std::uint64_t general = 0;
+    std::uint64_t recordsChecked = 0;
 };
 extern ReadPathCounts readPathCounts;
 

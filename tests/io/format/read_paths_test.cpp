@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "io/format/field_plan.h"
 #include "io/format/planned_read.h"
 #include "io/number/kernels/kernels.h"
 #include "tests/support/files.h"
@@ -290,6 +291,50 @@ TEST_P(ReadPaths, RecordsNearTheBufferEndAreCheckedWhole) {
         EXPECT_EQ(readPathCounts.general, 1u) << "a title of " << title;  // the READ that meets the end
         WithoutPlanning off;
         EXPECT_EQ(planned, testsupport::readLogged(file, 3, format, statements)) << "a title of " << title;
+    }
+}
+
+// Records that another program wrote its own way fail the whole-record
+// check one after another: the check rests for longer and longer, and the
+// scanner serves them. Records in form after them are checked again.
+TEST_P(ReadPaths, TheCheckRestsWhileRecordsAreNotInForm) {
+    KernelsOf chosen(GetParam());
+    if (!chosen.available) GTEST_SKIP() << instructionSetName(GetParam()) << " is not available here";
+    const std::string_view format = "(I6,4F10.3)";
+    const Items items{ItemKind::Integer4, ItemKind::Real4, ItemKind::Real4, ItemKind::Real4, ItemKind::Real4};
+    constexpr std::size_t kRecords = 400;
+    std::mt19937_64 random(49);
+    // Values in E notation, or as F10.3 writes them.
+    const auto recordsShaped = [&](const char* valueFormat) {
+        std::string records;
+        for (std::size_t record = 0; record < kRecords; ++record) {
+            records += placed(std::to_string(record), 6, 'R');
+            for (int i = 0; i < 4; ++i) {
+                char text[24];
+                std::snprintf(text, sizeof text, valueFormat, static_cast<double>(random() % 2000000) / 1000 - 1000);
+                records += text;
+            }
+            records += "\n";
+        }
+        return records;
+    };
+    const std::string otherShape = recordsShaped("%10.3e");
+    const std::string inForm = recordsShaped("%10.3f");
+    for (const std::string& file : {otherShape, otherShape + inForm}) {
+        const std::vector<Items> statements(file.size() == otherShape.size() ? kRecords : 2 * kRecords, items);
+        std::string planned;
+        const ReadPathCounts counts = countsOf(file, format, statements, planned);
+        EXPECT_EQ(counts.inForm + counts.scanned, 5 * statements.size());
+        EXPECT_EQ(counts.general, 0u);
+        EXPECT_EQ(planned, generalReading(file, format, statements));
+        if (file.size() == otherShape.size()) {
+            // Rests of 1, 2, 4, ... 64 records: 12 checks of 400 records.
+            EXPECT_GE(counts.recordsChecked, 1u);
+            EXPECT_LE(counts.recordsChecked, 12u);
+        } else {
+            // The first records in form wait out a rest of at most 64.
+            EXPECT_GE(counts.inForm, 5 * (kRecords - RunCheckRest::kMostRecordsRested));
+        }
     }
 }
 
