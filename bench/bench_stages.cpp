@@ -213,6 +213,7 @@ void readRunFields(benchmark::State& state, io::InstructionSet set) {
     io::kernels = saved;
     setRateCounters(state, static_cast<double>(state.iterations() * records * kFields), "values", "value");
 }
+BENCHMARK_CAPTURE(readRunFields, AVX512, io::InstructionSet::Avx512)->Name("readRunInForm/19F10.3/AVX512");
 BENCHMARK_CAPTURE(readRunFields, AVX2, io::InstructionSet::Avx2)->Name("readRunInForm/19F10.3/AVX2");
 BENCHMARK_CAPTURE(readRunFields, SSE2, io::InstructionSet::Sse2)->Name("readRunInForm/19F10.3/SSE2");
 

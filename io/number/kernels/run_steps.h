@@ -265,6 +265,29 @@ struct Wide {
         return ~static_cast<unsigned>(_mm256_movemask_pd(near)) & 0xFu;
     }
 };
+
+// With AVX-512 (as the field scanner's kernels), 64 bytes are classed at
+// once, each class straight into a mask of their bytes; the rest as with
+// AVX2.
+#define KETLAP_WIDEST [[gnu::target("avx2,bmi,bmi2,popcnt,avx512f,avx512bw,avx512vl,avx512dq")]]
+struct Widest : Wide {
+    KETLAP_WIDEST static Word equal(__m512i b, char x) { return _mm512_cmpeq_epi8_mask(b, _mm512_set1_epi8(x)); }
+
+    KETLAP_WIDEST static Classes classify(const unsigned char* bytes, const RunForm& run) {
+        const __m512i b = _mm512_loadu_si512(bytes);
+        Classes c{};
+        c.digit = _mm512_cmple_epu8_mask(_mm512_sub_epi8(b, _mm512_set1_epi8('0')), _mm512_set1_epi8(9));
+        c.blank = equal(b, ' ');
+        c.point = equal(b, '.');
+        c.sign = equal(b, '+') | equal(b, '-');
+        if (run.hasExponents) {
+            const __m512i lower = _mm512_or_si512(b, _mm512_set1_epi8(0x20));
+            c.letter = equal(lower, 'e') | equal(lower, 'd');
+        }
+        if (run.hasSkips) c.recordEnd = equal(b, '\r') | equal(b, '\n');
+        return c;
+    }
+};
 #endif
 
 

@@ -145,6 +145,12 @@ RunRead readRunNarrow(const unsigned char* position, const RunForm& run, std::sp
                                                           std::uint8_t* kinds) {
     return readRun<Wide>(position, run, forms, values, kinds);
 }
+
+KETLAP_WIDEST [[gnu::flatten]] RunRead readRunWidest(const unsigned char* position, const RunForm& run,
+                                                      std::span<const FieldForm> forms, std::uint32_t* values,
+                                                      std::uint8_t* kinds) {
+    return readRun<Widest>(position, run, forms, values, kinds);
+}
 #endif
 
 }  // namespace
@@ -177,8 +183,9 @@ bool extendRunForm(RunForm& run, const FieldForm& form) {
 RunRead readRunInForm(const unsigned char* position, const RunForm& run, std::span<const FieldForm> forms,
                       std::uint32_t* values, std::uint8_t* kinds) {
 #if defined(KETLAP_WIDE_SCAN)
-    // With AVX2 where the field scanner uses it or AVX-512 (the tests choose
-    // each set).
+    // With AVX2 or AVX-512 where the field scanner uses them (the tests
+    // choose each set).
+    if (kernels.set >= InstructionSet::Avx512) return readRunWidest(position, run, forms, values, kinds);
     if (kernels.set >= InstructionSet::Avx2) return readRunWide(position, run, forms, values, kinds);
 #endif
     return readRunNarrow(position, run, forms, values, kinds);

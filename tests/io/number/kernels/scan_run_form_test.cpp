@@ -157,7 +157,8 @@ bool readBothWays(const std::vector<Field>& fields, const Layout& layout, const 
     return true;
 }
 
-// The run is checked with AVX2 where the processor has it, and with SSE2.
+// The run is checked with AVX-512 and AVX2 where the processor has them, and
+// with SSE2.
 class RunFormOfSet : public testing::TestWithParam<InstructionSet> {
 protected:
     void SetUp() override {
@@ -277,7 +278,8 @@ TEST_P(RunFormOfSet, ValuesNearHalfwayBetweenSingles) {
                              "8.498389720916765.999047994613672.471840500831611.05816549062728"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, RunFormOfSet, testing::Values(InstructionSet::Avx2, InstructionSet::Sse2),
+INSTANTIATE_TEST_SUITE_P(Sets, RunFormOfSet,
+                         testing::Values(InstructionSet::Avx512, InstructionSet::Avx2, InstructionSet::Sse2),
                          [](const testing::TestParamInfo<InstructionSet>& info) {
                              return std::string(instructionSetName(info.param));
                          });
