@@ -61,6 +61,17 @@ template <class Isa, bool kPlain>
     return true;
 }
 
+// The kinds of four singles read at once, bit j of `stored` set where
+// field j's was stored. Nearly always all four were: their kinds are stored
+// without waiting for the singles, and mended in the rare other case.
+[[gnu::always_inline]] inline void storeKindsOfFour(unsigned stored, std::uint8_t* kinds, bool& someLeft) {
+    std::memcpy(kinds, kStoredKinds.kinds[0xF], 4);
+    if (stored != 0xF) [[unlikely]] {
+        std::memcpy(kinds, kStoredKinds.kinds[stored], 4);
+        someLeft = true;
+    }
+}
+
 template <class Isa, bool kPlain>
 [[gnu::always_inline]] inline RunRead readRunOf(const unsigned char* position, const RunForm& run,
                                                 std::span<const FieldForm> forms, std::uint32_t* values,
@@ -88,8 +99,7 @@ template <class Isa, bool kPlain>
                 ends[2] = start += forms[at + 2].width;
                 ends[3] = start += forms[at + 3].width;
                 const unsigned stored = Isa::fourFixedSingles(ends, &forms[at], values + at);
-                someLeft |= stored != 0xF;
-                std::memcpy(kinds + at, kStoredKinds.kinds[stored], 4);
+                storeKindsOfFour(stored, kinds + at, someLeft);
                 fieldEnd = start;
                 i = at + 4;
                 continue;
@@ -102,8 +112,7 @@ template <class Isa, bool kPlain>
                 usable |= takeIntoFour(start, forms[at + 2], four, 2);
                 usable |= takeIntoFour(start, forms[at + 3], four, 3);
                 const unsigned stored = Isa::fourSingles(four, &forms[at], values + at) & usable;
-                someLeft |= stored != 0xF;
-                std::memcpy(kinds + at, kStoredKinds.kinds[stored], 4);
+                storeKindsOfFour(stored, kinds + at, someLeft);
                 fieldEnd = start;
                 i = at + 4;
                 continue;
