@@ -86,7 +86,7 @@ void planNextField(FieldPlan& plan, const FormatProgram& program) {
     FieldForm form;
     if (!formOf(descriptor, skip, state.scaleFactor, form)) form = FieldForm{};  // the run ends here
     if (plan.run.fields == plan.forms.size()) extendRunForm(plan.run, form);
-    plan.forms.push_back(form);
+    appendFieldForm(plan.forms, form);
     state.recordCharCount = end;
     state.pendingSpaces = 0;
     addPlannedField(plan.table, static_cast<std::int32_t>(start), descriptor.w, descriptor.d, state.scaleFactor, integer,

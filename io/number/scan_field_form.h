@@ -38,6 +38,11 @@ struct FieldForm {
     // kFixedFour as well where that factor is fixed (Fw.d with hasFactor).
     static constexpr std::uint8_t kSingleFour = 1, kFixedFour = 2;
     std::uint8_t four = 0;
+    // Of the four fields from this one on, once all four are known
+    // (appendFieldForm): the ways they are all read (`four` of each), and
+    // their factors.
+    std::uint8_t fourFromHere = 0;
+    alignas(32) double factorsFromHere[4] = {};
     std::int32_t point = 0;          // Fw.d: the point's byte; Iw: the last byte
     std::uint8_t pointByte = 0;      // Fw.d: 0xFF, the point's byte is looked at; Iw: 0
     std::uint32_t skipBits = 0;      // the positions passed before the field

@@ -219,8 +219,7 @@ struct Wide {
     // The same for four Fw.d fields with their factors, ending at `ends`.
     KETLAP_WIDE static unsigned fourFixedSingles(const unsigned char* const ends[4], const FieldForm* forms,
                                                  std::uint32_t* values) {
-        return fourSinglesBy(ends, _mm256_setr_pd(forms[0].factor, forms[1].factor, forms[2].factor, forms[3].factor),
-                             forms, values);
+        return fourSinglesBy(ends, _mm256_load_pd(forms[0].factorsFromHere), forms, values);
     }
 
     KETLAP_WIDE static unsigned fourSinglesBy(const unsigned char* const ends[4], __m256d factors,

@@ -90,8 +90,7 @@ template <class Isa, bool kPlain>
                 at = count - 4;
                 for (std::size_t j = at; j < i; ++j) start -= forms[j].width;
             }
-            const unsigned shared =
-                at + 4 <= count ? forms[at].four & forms[at + 1].four & forms[at + 2].four & forms[at + 3].four : 0;
+            const unsigned shared = at + 4 <= count ? forms[at].fourFromHere : 0;
             if ((shared & FieldForm::kFixedFour) != 0) {
                 const unsigned char* ends[4];
                 ends[0] = start += forms[at].width;
@@ -163,6 +162,16 @@ KETLAP_WIDEST [[gnu::flatten]] RunRead readRunWidest(const unsigned char* positi
 #endif
 
 }  // namespace
+
+void appendFieldForm(std::vector<FieldForm>& forms, const FieldForm& form) {
+    forms.push_back(form);
+    const std::size_t last = forms.size() - 1;
+    for (std::size_t back = 0; back < 4 && back <= last; ++back) forms[last - back].factorsFromHere[back] = form.factor;
+    if (last >= 3) {
+        FieldForm& first = forms[last - 3];
+        first.fourFromHere = first.four & forms[last - 2].four & forms[last - 1].four & form.four;
+    }
+}
 
 bool extendRunForm(RunForm& run, const FieldForm& form) {
     const std::int32_t start = run.length;

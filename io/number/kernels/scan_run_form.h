@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "io/number/scan_field_form.h"
 
@@ -37,6 +38,10 @@ struct RunForm {
 // Adds the field with this form after the run's last: false, with the run
 // left as it was, where it would take more than kMaxBytes.
 bool extendRunForm(RunForm& run, const FieldForm& form);
+
+// Appends a field's form to those of the fields before it, and completes
+// what the form of the third field before it tells of the four from it on.
+void appendFieldForm(std::vector<FieldForm>& forms, const FieldForm& form);
 
 // How many bytes from its start a check of the run reads: whole blocks of 64.
 inline std::int32_t runReach(const RunForm& run) { return (run.length + 63) / 64 * 64; }

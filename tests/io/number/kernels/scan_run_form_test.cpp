@@ -91,7 +91,7 @@ struct Layout {
 Layout layoutOf(const std::vector<Field>& fields) {
     Layout layout;
     for (const Field& f : fields) {
-        layout.forms.push_back(formOf(f));
+        appendFieldForm(layout.forms, formOf(f));
         EXPECT_TRUE(extendRunForm(layout.run, layout.forms.back()));
     }
     return layout;
