@@ -27,7 +27,7 @@ io::IoOutcome readDataRecord(const std::optional<std::string_view>& format, Data
     prefetchSlot(index, record.identifier);  // looked up once the values are read
     // Unrolled, the items keep the READ's place in a register between them:
     // in a loop, each would load it again just after the one before stored it.
-#pragma GCC unroll 19
+#pragma GCC unroll kValueCount
     for (int i = 1; i <= kValueCount; ++i) {
         if (const io::IoOutcome o = io::readItem(io::ItemKind::Real4, &record.values[i])) return o;
     }

@@ -23,12 +23,6 @@ struct PlannedField {
     End end = End::NotWalked;  // what ending the READ after this field does
 };
 
-// Fields of the plan are found one at a time, when a READ first needs them,
-// so that finding them never walks further than a READ does. The plan ends
-// at the first field whose place or editing depends on more than the format:
-// at a record end, a literal, a descriptor that reads no number, or a field
-// that reaches beyond kMaxPlannedBytes from the READ's start. Positions
-// passed, tabs either way, scale factors, blank modes and groups are walked.
 // The records of a file that another program wrote its own way fail the
 // whole-record check one after another, each at the cost of a check. After
 // each failure in a row the check rests, for twice as many records as
@@ -57,6 +51,12 @@ inline void noteRunChecked(RunCheckRest& rest, bool inForm) {
     }
 }
 
+// Fields of the plan are found one at a time, when a READ first needs them,
+// so that finding them never walks further than a READ does. The plan ends
+// at the first field whose place or editing depends on more than the format:
+// at a record end, a literal, a descriptor that reads no number, or a field
+// that reaches beyond kMaxPlannedBytes from the READ's start. Positions
+// passed, tabs either way, scale factors, blank modes and groups are walked.
 struct FieldPlan {
     std::uint64_t compilation = 0;  // the program it is for
     bool blanksAreZeros = false;    // the unit's blank mode it starts from

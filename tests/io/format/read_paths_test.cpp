@@ -92,6 +92,22 @@ std::string placed(std::string text, int w, char alignment) {
     }
 }
 
+// `count` records of a number in six positions and four values between
+// -1000 and 1000 written by `valueFormat`.
+std::string numberedRecords(std::size_t count, const char* valueFormat, std::mt19937_64& random) {
+    std::string records;
+    for (std::size_t record = 0; record < count; ++record) {
+        records += placed(std::to_string(record), 6, 'R');
+        for (int i = 0; i < 4; ++i) {
+            char text[24];
+            std::snprintf(text, sizeof text, valueFormat, static_cast<double>(random() % 2000000) / 1000 - 1000);
+            records += text;
+        }
+        records += "\n";
+    }
+    return records;
+}
+
 struct Layout {
     std::string_view format;
     std::vector<int> widths;  // of the fields in order; the first is an I field when `integerFirst`
@@ -267,16 +283,7 @@ TEST_P(ReadPaths, RecordsNearTheBufferEndAreCheckedWhole) {
     const std::string_view format = "(I6,4F16.3)";
     constexpr std::size_t kRecords = 24;
     std::mt19937_64 random(48);
-    std::string records;
-    for (std::size_t record = 0; record < kRecords; ++record) {
-        records += placed(std::to_string(record), 6, 'R');
-        for (int i = 0; i < 4; ++i) {
-            char text[24];
-            std::snprintf(text, sizeof text, "%16.3f", static_cast<double>(random() % 2000000) / 1000 - 1000);
-            records += text;
-        }
-        records += "\n";
-    }
+    const std::string records = numberedRecords(kRecords, "%16.3f", random);
     std::vector<Items> statements(
         kRecords + 2, Items{ItemKind::Integer4, ItemKind::Real4, ItemKind::Real4, ItemKind::Real4, ItemKind::Real4});
     statements.front() = Items{};
@@ -305,21 +312,8 @@ TEST_P(ReadPaths, TheCheckRestsWhileRecordsAreNotInForm) {
     constexpr std::size_t kRecords = 400;
     std::mt19937_64 random(49);
     // Values in E notation, or as F10.3 writes them.
-    const auto recordsShaped = [&](const char* valueFormat) {
-        std::string records;
-        for (std::size_t record = 0; record < kRecords; ++record) {
-            records += placed(std::to_string(record), 6, 'R');
-            for (int i = 0; i < 4; ++i) {
-                char text[24];
-                std::snprintf(text, sizeof text, valueFormat, static_cast<double>(random() % 2000000) / 1000 - 1000);
-                records += text;
-            }
-            records += "\n";
-        }
-        return records;
-    };
-    const std::string otherShape = recordsShaped("%10.3e");
-    const std::string inForm = recordsShaped("%10.3f");
+    const std::string otherShape = numberedRecords(kRecords, "%10.3e", random);
+    const std::string inForm = numberedRecords(kRecords, "%10.3f", random);
     for (const std::string& file : {otherShape, otherShape + inForm}) {
         const std::vector<Items> statements(file.size() == otherShape.size() ? kRecords : 2 * kRecords, items);
         std::string planned;
