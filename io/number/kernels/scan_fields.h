@@ -93,9 +93,9 @@ KETLAP_HOT T loadLanes(const void* at) {
     return lanes;
 }
 
-template <std::size_t... J>
-KETLAP_HOT Vector<std::uint32_t, sizeof...(J)> laneNumbers(std::index_sequence<J...>) {
-    return Vector<std::uint32_t, sizeof...(J)>{J...};
+template <class T, std::size_t... J>
+KETLAP_HOT Vector<T, sizeof...(J)> laneNumbers(std::index_sequence<J...>) {
+    return Vector<T, sizeof...(J)>{J...};
 }
 
 // The place of a lane's one set bit (below 2^24): its float's exponent.
@@ -202,7 +202,9 @@ KETLAP_HOT std::size_t scanStep(const unsigned char* bytes, std::int32_t limit, 
     Lanes scanner;
     std::size_t declined = 0;
     // Fields beyond the record or the table's end are not scanned.
-    const U32 inTable = lanesWhere(laneNumbers(std::make_index_sequence<N>{}) < static_cast<std::uint32_t>(end - i));
+    const std::size_t inTableCount = end - i < N ? end - i : N;
+    const U32 inTable =
+        lanesWhere(laneNumbers<std::uint32_t>(std::make_index_sequence<N>{}) < static_cast<std::uint32_t>(inTableCount));
     const U32 within = lanesWhere(loadLanes<I32>(table.needed + i) <= limit) & inTable;
     const Windows at{bytes, table.start + i};
     const U32 bits = loadLanes<U32>(table.bits + i);
@@ -282,11 +284,16 @@ KETLAP_HOT std::size_t scanStep(const unsigned char* bytes, std::int32_t limit, 
         taken = blank | (shaped & (integer != 0 ? fits : stand));
     }
     kind = taken != 0 ? kind : U32{} + kNotScanned;
-    // The entries of fields outside first..end - 1 stay as they are.
-    kind = inTable != 0 ? kind : __builtin_convertvector(loadLanes<Vector<std::uint8_t, N>>(kinds + i), U32);
+    // The entries of fields outside first..end - 1 stay as they are. The
+    // kinds are merged as bytes: GCC would widen bytes to lanes one by one,
+    // in scalar code.
+    using U8 = Vector<std::uint8_t, N>;
     value = inTable != 0 ? value : loadLanes<U32>(values + i);
     __builtin_memcpy(values + i, &value, sizeof value);
-    const auto kindBytes = __builtin_convertvector(kind, Vector<std::uint8_t, N>);
+    const U8 inTableBytes =
+        as<U8>(laneNumbers<std::uint8_t>(std::make_index_sequence<N>{}) < static_cast<std::uint8_t>(inTableCount));
+    const U8 kindBytes =
+        (__builtin_convertvector(kind, U8) & inTableBytes) | (loadLanes<U8>(kinds + i) & ~inTableBytes);
     __builtin_memcpy(kinds + i, &kindBytes, sizeof kindBytes);
     // Where one product cannot tell the single, the exact road does.
     const std::uint32_t exact = Lanes::lanesSet(shaped & ~integer & ~stand);
