@@ -78,6 +78,12 @@ void preparePlan(FieldPlan& plan, const FormatProgram& program, bool blanksAreZe
 // Plans the field after the last one, or ends the plan.
 void planNextField(FieldPlan& plan, const FormatProgram& program);
 
+// Whether the whole-record check of the plan's run pays: where the run holds
+// half the planned fields or fewer (a layout with fields in no form of their
+// own, as G), the scanner takes nearly as many steps after the check as
+// without it, and the check is not tried.
+inline bool runCheckPays(const FieldPlan& plan) { return plan.run.fields > 0 && 2 * plan.run.fields > plan.table.count; }
+
 // Field `index` of the plan, planned now if it is the next one; null where
 // the plan has ended.
 inline const PlannedField* plannedField(FieldPlan& plan, const FormatProgram& program, std::size_t index) {

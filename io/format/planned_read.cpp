@@ -78,7 +78,7 @@ void scanAhead(Transfer& t) {
     // A record whose fields are all in the forms their descriptors write
     // (as nearly every record a program wrote) is checked whole.
     const RunForm& run = t.plan.run;
-    if (first == 0 && run.fields > 0 && view.taken >= kWindowSize && view.loaded >= run.length &&
+    if (first == 0 && runCheckPays(t.plan) && view.taken >= kWindowSize && view.loaded >= run.length &&
         view.room >= runReach(run) && checkRunNow(t.plan.rest)) {
         const RunRead read =
             readRunInForm(view.position, run, std::span(t.plan.forms).first(run.fields), ahead.values, ahead.kinds);

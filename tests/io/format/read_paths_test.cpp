@@ -332,6 +332,37 @@ TEST_P(ReadPaths, TheCheckRestsWhileRecordsAreNotInForm) {
     }
 }
 
+// The whole-record check is tried only where its run holds most of the
+// planned fields. G has no form of its own: after a run of one I field, the
+// scanner takes every field, the I field with them.
+TEST_P(ReadPaths, TheCheckIsTriedWhereItsRunHoldsMostFields) {
+    KernelsOf chosen(GetParam());
+    if (!chosen.available) GTEST_SKIP() << instructionSetName(GetParam()) << " is not available here";
+    const Items items{ItemKind::Integer4, ItemKind::Real4, ItemKind::Real4, ItemKind::Real4, ItemKind::Real4};
+    constexpr std::size_t kRecords = 50;
+    std::mt19937_64 random(50);
+    const std::string records = numberedRecords(kRecords, "%12.3f", random);
+    const std::vector<Items> statements(kRecords, items);
+    const struct {
+        std::string_view format;
+        bool checked;
+    } layouts[] = {{"(I6,4G12.3)", false}, {"(I6,3F12.3,G12.3)", true}};
+    for (const auto& layout : layouts) {
+        std::string planned;
+        const ReadPathCounts counts = countsOf(records, layout.format, statements, planned);
+        EXPECT_EQ(counts.inForm + counts.scanned, 5 * kRecords) << layout.format;
+        if (layout.checked) {
+            // Every record but the first, whose plan is made field by field.
+            EXPECT_EQ(counts.recordsChecked, kRecords - 1) << layout.format;
+            EXPECT_EQ(counts.inForm, 4 * (kRecords - 1)) << layout.format;
+        } else {
+            EXPECT_EQ(counts.recordsChecked, 0u) << layout.format;
+            EXPECT_EQ(counts.inForm, 0u) << layout.format;
+        }
+        EXPECT_EQ(planned, generalReading(records, layout.format, statements)) << layout.format;
+    }
+}
+
 // Every real4 and int line of the conversion table whose text fits a
 // field the scanner reads, in fields of its own width and of 16, right- and
 // left-aligned, through a large buffer and one whose end falls inside the
