@@ -42,6 +42,7 @@ constexpr ClosingOrders kClosingOrders = closingOrders();
 
 struct Avx2Lanes : LaneByLane {
     static constexpr std::size_t kLanes = 8;
+    static constexpr std::size_t kWideLanes = 4;
 
     [[gnu::always_inline]] static __m256i loadTwo(const unsigned char* low, const unsigned char* high) {
         return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(high), reinterpret_cast<const __m128i*>(low));

@@ -109,6 +109,7 @@ constexpr Bytes64 kFromWindowEnd = fromWindowEnd();
 template <std::size_t N>
 struct Avx512Lanes {
     static constexpr std::size_t kLanes = N;
+    static constexpr std::size_t kWideLanes = 8;
     static_assert(N == 16 || N == 8 || N == 4);
     static constexpr int kRegisters = N / 4;
     using U32xN = Vector<std::uint32_t, N>;
@@ -171,11 +172,9 @@ struct Avx512Lanes {
     [[gnu::always_inline]] static Vector<double, H> powersOfTen(const Vector<std::uint32_t, H>& index) {
         if constexpr (H == 8) {
             return as<Vector<double, H>>(_mm512_i32gather_pd(as<__m256i>(index), kDoublePowersOfTen, 8));
-        } else if constexpr (H == 4) {
-            return as<Vector<double, H>>(_mm256_i32gather_pd(kDoublePowersOfTen, as<__m128i>(index), 8));
         } else {
-            const __m128i two = _mm_setr_epi32(static_cast<int>(index[0]), static_cast<int>(index[1]), 0, 0);
-            return as<Vector<double, H>>(_mm_i32gather_pd(kDoublePowersOfTen, two, 8));
+            static_assert(H == 4, "a step's doubles are taken eight or four at once");
+            return as<Vector<double, H>>(_mm256_i32gather_pd(kDoublePowersOfTen, as<__m128i>(index), 8));
         }
     }
 

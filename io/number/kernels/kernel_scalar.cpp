@@ -9,6 +9,7 @@ namespace {
 
 struct ScalarLanes : LaneByLane {
     static constexpr std::size_t kLanes = 8;
+    static constexpr std::size_t kWideLanes = 4;
 
     static std::int32_t recordEnd(const unsigned char* bytes, std::int32_t length) {
         for (std::int32_t at = 0; at < length; ++at) {

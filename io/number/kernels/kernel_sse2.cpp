@@ -45,6 +45,7 @@ constexpr InversePowersOfFive kInversePowersOfFive = inversePowersOfFive();
 
 struct Sse2Lanes : LaneByLane {
     static constexpr std::size_t kLanes = 8;
+    static constexpr std::size_t kWideLanes = 4;
 
     [[gnu::always_inline]] static __m128i load(const unsigned char* at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));

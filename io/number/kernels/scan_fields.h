@@ -13,6 +13,7 @@
 // Lanes, the kernel's own struct, supplies (one object a scan, which may
 // keep what classify loaded for closedDigits):
 //   kLanes: N;
+//   kWideLanes: the most 64-bit lanes (digits, doubles) it takes at once;
 //   std::int32_t recordEnd(const unsigned char* bytes, std::int32_t length):
 //     the offset of the first CR or LF among `length` bytes, or `length`;
 //   MasksOf<N> classify(const Windows& at): the masks of the window at at[j]
@@ -187,18 +188,59 @@ KETLAP_HOT auto halfOf(const Whole& lanes) {
     return halfOf<From>(lanes, std::make_index_sequence<H>{});
 }
 
+// A step's 64-bit lanes are taken H at a time: all N in one vector where
+// the kernel's widest register holds them, else in two halves.
+template <class Lanes, std::size_t N>
+inline constexpr std::size_t kWideLanesAtOnce = N <= Lanes::kWideLanes ? N : N / 2;
+
+// The singles of a step's N fields, from their digits and power indexes.
+template <class Lanes, std::size_t N>
+KETLAP_HOT SinglesOf<N> stepSingles(const std::uint64_t (&digits)[N], const Vector<std::uint32_t, N>& index) {
+    constexpr std::size_t H = kWideLanesAtOnce<Lanes, N>;
+    using U64H = Vector<std::uint64_t, H>;
+    if constexpr (H == N) {
+        return singlesOf<Lanes, N>(loadLanes<U64H>(digits), index);
+    } else {
+        const SinglesOf<H> low = singlesOf<Lanes, H>(loadLanes<U64H>(digits), halfOf<0, H>(index));
+        const SinglesOf<H> high = singlesOf<Lanes, H>(loadLanes<U64H>(digits + H), halfOf<H, H>(index));
+        return {joined(low.bits, high.bits), joined(low.stand, high.stand)};
+    }
+}
+
+// The low 32 bits of a step's N digits, and all ones where the digits are
+// an integer of at most 31 bits.
+template <std::size_t N>
+struct IntegersOf {
+    Vector<std::uint32_t, N> magnitude, fits;
+};
+
+template <class Lanes, std::size_t N>
+KETLAP_HOT IntegersOf<N> stepIntegers(const std::uint64_t (&digits)[N]) {
+    constexpr std::size_t H = kWideLanesAtOnce<Lanes, N>;
+    using U32H = Vector<std::uint32_t, H>;
+    const auto piece = [&](std::size_t from) {
+        const auto wide = loadLanes<Vector<std::uint64_t, H>>(digits + from);
+        return IntegersOf<H>{__builtin_convertvector(wide, U32H),
+                             as<U32H>(__builtin_convertvector(wide <= 2147483647, Vector<std::int32_t, H>))};
+    };
+    if constexpr (H == N) {
+        return piece(0);
+    } else {
+        const IntegersOf<H> low = piece(0);
+        const IntegersOf<H> high = piece(H);
+        return {joined(low.magnitude, high.magnitude), joined(low.fits, high.fits)};
+    }
+}
+
 // Scans fields i..i + N - 1 of the table (those before `end`) in a record
 // whose first `limit` bytes hold no record end: how many were declined.
 template <class Lanes>
 KETLAP_HOT std::size_t scanStep(const unsigned char* bytes, std::int32_t limit, const FieldTable& table, std::size_t i,
                                 std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
     constexpr std::size_t N = Lanes::kLanes;
-    constexpr std::size_t H = N / 2;
     static_assert(N <= kScanLanes, "the tables have room for a step's fields");
     using U32 = Vector<std::uint32_t, N>;
     using I32 = Vector<std::int32_t, N>;
-    using U64H = Vector<std::uint64_t, H>;
-    using I32H = Vector<std::int32_t, H>;
     Lanes scanner;
     std::size_t declined = 0;
     // Fields beyond the record or the table's end are not scanned.
@@ -260,28 +302,21 @@ KETLAP_HOT std::size_t scanStep(const unsigned char* bytes, std::int32_t limit, 
 
     // The values: singles by one product, integers as they stand, and
     // zero for a blank field.
-    U64H halves[2];
-    __builtin_memcpy(halves, digits, sizeof digits);
     const U32 factorIndex = as<U32>(powers + kLargestExactPower);
     const U32 inRange = lanesWhere(factorIndex <= 2 * kLargestExactPower);
     const U32 index = factorIndex & inRange;  // the others take 10^-22, and do not stand
-    const SinglesOf<H> low = singlesOf<Lanes, H>(halves[0], halfOf<0, H>(index));
-    const SinglesOf<H> high = singlesOf<Lanes, H>(halves[1], halfOf<H, H>(index));
-    const U32 stand = joined(low.stand, high.stand) & inRange;
+    const SinglesOf<N> singles = stepSingles<Lanes>(digits, index);
+    const U32 stand = singles.stand & inRange;
     constexpr std::uint32_t kSignBit = 0x80000000;
-    U32 value = (joined(low.bits, high.bits) | (negative & kSignBit)) & ~blank;
+    U32 value = (singles.bits | (negative & kSignBit)) & ~blank;
     U32 kind = U32{} + static_cast<std::uint32_t>(ItemKind::Real4);
     U32 taken = blank | (shaped & stand);
     if (Lanes::lanesSet(integer & within) != 0) {
-        using U32H = Vector<std::uint32_t, H>;
-        const U32 magnitude =
-            joined(__builtin_convertvector(halves[0], U32H), __builtin_convertvector(halves[1], U32H));
-        const U32 fits = joined(as<U32H>(__builtin_convertvector(halves[0] <= 2147483647, I32H)),
-                                as<U32H>(__builtin_convertvector(halves[1] <= 2147483647, I32H)));
-        const U32 integerValue = ((negative != 0 ? 0u - magnitude : magnitude)) & ~blank;
+        const IntegersOf<N> integers = stepIntegers<Lanes>(digits);
+        const U32 integerValue = ((negative != 0 ? 0u - integers.magnitude : integers.magnitude)) & ~blank;
         value = integer != 0 ? integerValue : value;
         kind = integer != 0 ? U32{} + static_cast<std::uint32_t>(ItemKind::Integer4) : kind;
-        taken = blank | (shaped & (integer != 0 ? fits : stand));
+        taken = blank | (shaped & (integer != 0 ? integers.fits : stand));
     }
     kind = taken != 0 ? kind : U32{} + kNotScanned;
     // The entries of fields outside first..end - 1 stay as they are. The
