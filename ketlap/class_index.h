@@ -33,7 +33,7 @@ struct ClassIndex {
     };
     std::vector<Slot> slots;  // a power of two, at least twice the identifiers
     std::uint32_t mask = 0;   // slots.size() - 1
-    std::vector<std::uint8_t> totals;  // Total values, grouped by identifier (all of them)
+    std::vector<std::uint8_t> totals;  // the Total values of spilled identifiers, grouped by identifier
     std::vector<Spilled> spilled;
 };
 
