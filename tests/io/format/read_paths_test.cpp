@@ -351,8 +351,9 @@ TEST_P(ReadPaths, TheCheckIsTriedWhereItsRunHoldsMostFields) {
         std::string planned;
         const ReadPathCounts counts = countsOf(records, layout.format, statements, planned);
         EXPECT_EQ(counts.inForm + counts.scanned, 5 * kRecords) << layout.format;
+        // The first record begins too near the buffer's start for the check
+        // (after the title's 6 bytes); the others are checked or not by the rule.
         if (layout.checked) {
-            // Every record but the first, whose plan is made field by field.
             EXPECT_EQ(counts.recordsChecked, kRecords - 1) << layout.format;
             EXPECT_EQ(counts.inForm, 4 * (kRecords - 1)) << layout.format;
         } else {
