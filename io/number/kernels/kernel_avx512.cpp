@@ -8,7 +8,8 @@
 //     the fields' lanes.
 //   - A field's digits are closed up and set at its window's end by one
 //     shuffle, computed from where its point and its mantissa's end are,
-//     then weighed four fields a register.
+//     then weighed four fields a register; an exponent's digits are weighed
+//     the same way.
 #include "io/number/kernels/kernels.h"
 
 #if defined(KETLAP_KERNEL_AVX512)
@@ -101,6 +102,14 @@ constexpr Bytes64 kFromWindowEnd = fromWindowEnd();
 
 [[gnu::always_inline]] inline __m512i load64(const Bytes64& bytes) { return _mm512_load_si512(bytes.of); }
 
+// Each four bytes' digits (a value 0 to 9 each, the first the highest) as
+// one number in their 32 bits: bytes weighed by 10 and 1, then the pairs'
+// words by 100 and 1.
+[[gnu::always_inline]] inline __m512i fourDigitGroups(__m512i digits) {
+    const __m512i pairs = _mm512_maddubs_epi16(digits, _mm512_set1_epi16(0x010A));
+    return _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x10064));
+}
+
 [[gnu::always_inline]] inline __m128i load16(const unsigned char* at) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
@@ -116,6 +125,17 @@ struct Avx512Lanes {
 
     __m512i windows[kRegisters];
     __mmask64 digitBytes[kRegisters];
+
+    // Lanes in the low bytes of a register.
+    [[gnu::always_inline]] static __m512i asRegister(const U32xN& lanes) {
+        if constexpr (N == 4) {
+            return _mm512_castsi128_si512(__builtin_bit_cast(__m128i, lanes));
+        } else if constexpr (N == 8) {
+            return _mm512_castsi256_si512(__builtin_bit_cast(__m256i, lanes));
+        } else {
+            return __builtin_bit_cast(__m512i, lanes);
+        }
+    }
 
     [[gnu::always_inline]] static std::int32_t recordEnd(const unsigned char* bytes, std::int32_t length) {
         for (std::int32_t at = 0; at < length; at += 64) {
@@ -188,6 +208,17 @@ struct Avx512Lanes {
         }
     }
 
+    [[gnu::always_inline]] static U32xN fourDigitNumbers(const U32xN& digits) {
+        const __m512i numbers = fourDigitGroups(asRegister(digits));
+        if constexpr (N == 4) {
+            return __builtin_bit_cast(U32xN, _mm512_castsi512_si128(numbers));
+        } else if constexpr (N == 8) {
+            return __builtin_bit_cast(U32xN, _mm512_castsi512_si256(numbers));
+        } else {
+            return __builtin_bit_cast(U32xN, numbers);
+        }
+    }
+
     [[gnu::always_inline]] static std::uint32_t lanesSet(const U32xN& lanes) {
         if constexpr (N == 4) {
             return _mm_movepi32_mask(__builtin_bit_cast(__m128i, lanes));
@@ -201,15 +232,7 @@ struct Avx512Lanes {
     [[gnu::always_inline]] void closedDigits(const Windows&, const U32xN& pointAt,
                                              const U32xN& end, std::uint64_t digits[kLanes]) {
         // Byte 0 of a lane: the end; byte 1: the point, or -1 for none.
-        const U32xN endAndPoint = end | (pointAt < 16 ? pointAt : 0xFF) << 8;
-        __m512i places;
-        if constexpr (N == 4) {
-            places = _mm512_castsi128_si512(__builtin_bit_cast(__m128i, endAndPoint));
-        } else if constexpr (N == 8) {
-            places = _mm512_castsi256_si512(__builtin_bit_cast(__m256i, endAndPoint));
-        } else {
-            places = __builtin_bit_cast(__m512i, endAndPoint);
-        }
+        const __m512i places = asRegister(end | (pointAt < 16 ? pointAt : 0xFF) << 8);
         __m512i numbers[4];
         for (int k = 0; k < kRegisters; ++k) {
             const __m512i endBytes = _mm512_permutexvar_epi8(load64(kLaneBytes.end[k]), places);
@@ -220,8 +243,7 @@ struct Avx512Lanes {
             from = _mm512_mask_sub_epi8(from, _mm512_cmple_epi8_mask(from, pointBytes), from, _mm512_set1_epi8(1));
             const __m512i values = _mm512_maskz_sub_epi8(digitBytes[k], windows[k], _mm512_set1_epi8('0'));
             const __m512i closed = _mm512_shuffle_epi8(values, from);
-            const __m512i pairs = _mm512_maddubs_epi16(closed, _mm512_set1_epi16(0x010A));  // bytes 10, 1
-            const __m512i fours = _mm512_madd_epi16(pairs, _mm512_set1_epi32(0x10064));     // words 100, 1
+            const __m512i fours = fourDigitGroups(closed);
             const __m512i eights = _mm512_madd_epi16(_mm512_packs_epi32(fours, fours), _mm512_set1_epi32(0x12710));
             numbers[k] = _mm512_add_epi64(_mm512_mul_epu32(eights, _mm512_set1_epi64(100000000)),
                                           _mm512_srli_epi64(eights, 32));

@@ -27,8 +27,10 @@
 //   U32xN wordsAt(const unsigned char* bytes, const U32xN& offsets): the four
 //     bytes at bytes + offsets[j] in lane j;
 //   F64xH powersOfTen<H>(const U32xH& index): kDoublePowersOfTen[index[j]]
-//     in lane j, the index at most 2 x kLargestExactPower.
-// LaneByLane has the last two for Lanes that derive from it.
+//     in lane j, the index at most 2 x kLargestExactPower;
+//   U32xN fourDigitNumbers(const U32xN& digits): the number that the four
+//     digits of each lane make (byte 0 the first, a value 0 to 9 each).
+// LaneByLane has the last three for Lanes that derive from it.
 #pragma once
 
 // Vectors pass only between functions that are all inlined: how a call
@@ -145,6 +147,11 @@ struct LaneByLane {
         std::uint32_t words[sizeof(U32) / 4];
         for (std::size_t j = 0; j < sizeof(U32) / 4; ++j) __builtin_memcpy(&words[j], bytes + offsets[j], 4);
         return loadLanes<U32>(words);
+    }
+    template <class U32>
+    KETLAP_HOT static U32 fourDigitNumbers(U32 digits) {
+        digits = digits * 10 + (digits >> 8);  // bytes 0 and 2: the two pairs
+        return (digits & 0xFF) * 100 + (digits >> 16 & 0xFF);
     }
 };
 
@@ -293,8 +300,7 @@ KETLAP_HOT std::size_t scanStep(const unsigned char* bytes, std::int32_t limit, 
         const U32 count = (placeOfBit(afterLast) - digitsFrom) & exponentLanes;
         U32 chunk = Lanes::wordsAt(bytes, loadLanes<U32>(table.start + i) + digitsFrom);
         chunk = (chunk - 0x30303030u) << ((4 - count) * 8 & 31);  // the digits at the top, the last highest
-        chunk = chunk * 10 + (chunk >> 8);                          // bytes 0 and 2: the two pairs
-        const I32 e = as<I32>((chunk & 0xFF) * 100 + (chunk >> 16 & 0xFF));
+        const I32 e = as<I32>(Lanes::fourDigitNumbers(chunk));
         powers = exponentLanes != 0 ? ((exponentSign & m.minus) != 0 ? -e : e) : powers;
     }
     powers -= point != 0 ? as<I32>(endAt - pointAt - 1) : loadLanes<I32>(table.d + i);
