@@ -137,6 +137,17 @@ struct Avx512Lanes {
         }
     }
 
+    // The lanes in the low bytes of a register.
+    [[gnu::always_inline]] static U32xN fromRegister(__m512i bytes) {
+        if constexpr (N == 4) {
+            return __builtin_bit_cast(U32xN, _mm512_castsi512_si128(bytes));
+        } else if constexpr (N == 8) {
+            return __builtin_bit_cast(U32xN, _mm512_castsi512_si256(bytes));
+        } else {
+            return __builtin_bit_cast(U32xN, bytes);
+        }
+    }
+
     [[gnu::always_inline]] static std::int32_t recordEnd(const unsigned char* bytes, std::int32_t length) {
         for (std::int32_t at = 0; at < length; at += 64) {
             const std::int32_t left = length - at;
@@ -209,14 +220,7 @@ struct Avx512Lanes {
     }
 
     [[gnu::always_inline]] static U32xN fourDigitNumbers(const U32xN& digits) {
-        const __m512i numbers = fourDigitGroups(asRegister(digits));
-        if constexpr (N == 4) {
-            return __builtin_bit_cast(U32xN, _mm512_castsi512_si128(numbers));
-        } else if constexpr (N == 8) {
-            return __builtin_bit_cast(U32xN, _mm512_castsi512_si256(numbers));
-        } else {
-            return __builtin_bit_cast(U32xN, numbers);
-        }
+        return fromRegister(fourDigitGroups(asRegister(digits)));
     }
 
     [[gnu::always_inline]] static std::uint32_t lanesSet(const U32xN& lanes) {
