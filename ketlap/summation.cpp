@@ -1,7 +1,10 @@
 // Totals value 19 of every data record per class of the class table.
 #include "ketlap/summation.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -18,7 +21,9 @@ namespace {
 
 ClassTable classTable;
 ClassIndex classIndex;
-DataRecord dataRecord;
+// The record just read, and the one read before it, whose addition may
+// wait for it (addDataRecords).
+DataRecord dataRecords[2];
 float totals[kTotalCount];
 char titleText[kFormatBufferLength];
 char recordFormatText[kFormatBufferLength];
@@ -52,13 +57,43 @@ void readClassTable() {
     classTable.count = k - 1;
 }
 
-// One data record; false at the end of the file.
-bool nextDataRecord() { return readDataRecord(recordFormat, dataRecord, classIndex, io::catchEnd) == 0; }
-
-void accumulate() {
-    float value = dataRecord.values[kValueCount];
-    for (std::uint8_t t : totalsOf(classIndex, dataRecord.identifier)) {
+void accumulate(const DataRecord& record) {
+    float value = record.values[kValueCount];
+    for (std::uint8_t t : totalsOf(classIndex, record.identifier)) {
         totals[t] = io::addSingle(totals[t], value);
+    }
+}
+
+// Whether adding the record, after the one waiting to be added (if any),
+// cannot report a floating-point error, however many entries their
+// identifiers have: both values are finite and no total can come near
+// overflow (each rounding, here too, adds less than one part in 2^24). The
+// totals it reads do not wait for the waiting record's lookup.
+bool addsQuietly(const DataRecord& record, const DataRecord* waiting) {
+    float reach = std::fabs(record.values[kValueCount]);
+    if (waiting != nullptr) reach += std::fabs(waiting->values[kValueCount]);
+    float largest = 0.0f;
+    for (const float total : totals) largest = std::max(largest, std::fabs(total));
+    // False for a value or a total that is infinite or NaN.
+    return largest + kClassTableCapacity * reach < 0.5f * std::numeric_limits<float>::max();
+}
+
+// Adds every data record to its totals, in the file's order. A record whose
+// addition cannot report anything is added once the next one has been read:
+// the slot of the index that its identifier asked for while it was read has
+// then had a whole record's time to load. Any other record is added at once,
+// before a READ that could report an error of its own.
+void addDataRecords() {
+    const DataRecord* waiting = nullptr;
+    for (int r = 0;; r ^= 1) {
+        const DataRecord& record = dataRecords[r];
+        const bool read = readDataRecord(recordFormat, dataRecords[r], classIndex, io::catchEnd) == 0;
+        const bool quiet = read && addsQuietly(record, waiting);
+        if (waiting != nullptr) accumulate(*waiting);
+        waiting = nullptr;
+        if (!read) return;
+        if (quiet) waiting = &record;
+        else accumulate(record);
     }
 }
 
@@ -89,7 +124,7 @@ void runSummation() {
 
     general::HEAD_I(kDataUnit, recordFormatText);
     recordFormat = std::string_view(recordFormatText, kFormatBufferLength);
-    while (nextDataRecord()) accumulate();
+    addDataRecords();
     io::closeUnit(kDataUnit, std::nullopt, io::catchNone);
 
     writeTotals();
