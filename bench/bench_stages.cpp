@@ -139,14 +139,16 @@ void scanRecordsOfShape(benchmark::State& state, Shape shape, io::InstructionSet
     constexpr auto kLength = static_cast<std::int32_t>(kFields * 10);
     std::uint32_t values[kFields + io::kScanLanes];
     std::uint8_t kinds[kFields + io::kScanLanes];
+    // The records follow one another without line ends.
+    const io::RecordEnds ends{kLength, io::kMaxPlannedFields, 0};
     std::size_t declined = 0;
     for (std::size_t r = 0; r < kRecords; ++r) {
-        declined += io::kernels.scanRecord(bytes + r * kLength, kLength, *table, 0, kFields, values, kinds);
+        declined += io::kernels.scanRecord(bytes + r * kLength, ends, *table, 0, kFields, values, kinds).first;
     }
     if (declined != 0) state.SkipWithError((std::to_string(declined) + " fields declined").c_str());
     for (auto _ : state) {
         for (std::size_t r = 0; r < kRecords; ++r) {
-            benchmark::DoNotOptimize(io::kernels.scanRecord(bytes + r * kLength, kLength, *table, 0, kFields, values, kinds));
+            benchmark::DoNotOptimize(io::kernels.scanRecord(bytes + r * kLength, ends, *table, 0, kFields, values, kinds).first);
             benchmark::DoNotOptimize(values);
         }
     }

@@ -102,6 +102,8 @@ void startStatement(StatementKind kind, std::int32_t unit, std::optional<std::st
     current.executing = false;
     current.readingFormatted = false;
     resetReadAhead(transfer.ahead);
+    // Values scanned ahead from the next record serve a formatted READ only.
+    if (kind != StatementKind::Read || !format) forgetNextRecord(transfer.ahead);
     current.designator = unit;
     current.catches = catches;
     current.advance = advancing;
@@ -314,6 +316,7 @@ FaultPlace placeOfLastValue() { return placeOfListValue(); }
 void resetStatements() {
     current = Statement{};
     resetReadAhead(transfer.ahead);
+    forgetNextRecord(transfer.ahead);
     suspended.clear();
     collection.clear();
     collection.reserve(kCollectionBlock);

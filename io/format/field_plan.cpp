@@ -105,7 +105,32 @@ void preparePlan(FieldPlan& plan, const FormatProgram& program, bool blanksAreZe
     plan.forms.clear();
     plan.run = RunForm{};
     plan.rest = RunCheckRest{};
+    clearPlannedFields(plan.pairTable);
+    plan.nextRecordAt = 0;
     resetEditState(plan.next, true, blanksAreZeros);
+}
+
+const FieldTable& tableWithNextRecord(FieldPlan& plan, std::int32_t at) {
+    const FieldTable& one = plan.table;
+    FieldTable& pair = plan.pairTable;
+    const std::size_t n = one.count;
+    if (pair.count == 2 * n && plan.nextRecordAt == at) return pair;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (const std::size_t to : {i, n + i}) {
+            const std::int32_t shift = to == i ? 0 : at;
+            pair.start[to] = one.start[i] + shift;
+            pair.needed[to] = one.needed[i] + shift;
+            pair.bits[to] = one.bits[i];
+            pair.d[to] = one.d[i];
+            pair.k[to] = one.k[i];
+            pair.integer[to] = one.integer[i];
+            pair.blanksAreZeros[to] = one.blanksAreZeros[i];
+        }
+    }
+    pair.count = 2 * n;
+    pair.extent = at + one.extent;
+    plan.nextRecordAt = at;
+    return pair;
 }
 
 bool endsPlainly(PlannedField& field, const FormatProgram& program) {

@@ -34,10 +34,15 @@ struct RunCheckRest {
     std::uint32_t length = 1;  // the next rest's
 };
 
+// A record the check is not tried on counts toward the rest.
+inline void noteRunNotChecked(RunCheckRest& rest) {
+    if (rest.left > 0) --rest.left;
+}
+
 // Whether the check is tried on this record (false counts a record rested).
 inline bool checkRunNow(RunCheckRest& rest) {
     if (rest.left == 0) return true;
-    --rest.left;
+    noteRunNotChecked(rest);
     return false;
 }
 
@@ -70,6 +75,11 @@ struct FieldPlan {
     std::vector<FieldForm> forms;  // field i's form (not isForm where it has none)
     RunForm run;                   // the run of fields in their forms from the first on
     RunCheckRest rest;             // the records the whole-record check leaves to the scanner
+    // The table twice over, the second time for the record after the READ's,
+    // `nextRecordAt` bytes after its start, which is scanned with it
+    // (tableWithNextRecord).
+    FieldTable pairTable;
+    std::int32_t nextRecordAt = 0;
 };
 
 // Starts the plan anew unless it already serves this program and blank mode.
@@ -90,6 +100,10 @@ inline const PlannedField* plannedField(FieldPlan& plan, const FormatProgram& pr
     if (index == plan.fields.size() && !plan.ended) planNextField(plan, program);
     return index < plan.fields.size() ? &plan.fields[index] : nullptr;
 }
+
+// The plan's table followed by its fields in the record that begins `at`
+// bytes after the READ's start.
+const FieldTable& tableWithNextRecord(FieldPlan& plan, std::int32_t at);
 
 // Whether a READ that ends after the field does nothing more than move to the
 // next record (no record end, move back, $ or fault on the way).

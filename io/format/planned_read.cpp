@@ -37,13 +37,73 @@ void syncPosition(Transfer& t) {
     ahead.synced = ahead.next;
 }
 
+void countScanned(std::size_t fields, std::size_t declined) {
+    readPathCounts.scanned += fields - declined;
+    readPathCounts.declined += declined;
+}
+
 // Scans fields first..end - 1 of the record whose bytes from the READ's start
-// are at `start`.
+// are at `start`, with the record's end found within `loaded` of them.
 void scanFields(Transfer& t, const unsigned char* start, std::int32_t loaded, std::size_t first, std::size_t end) {
     ReadAhead& ahead = t.ahead;
-    const std::size_t declined = kernels.scanRecord(start, loaded, t.plan.table, first, end, ahead.values, ahead.kinds);
-    readPathCounts.scanned += end - first - declined;
-    readPathCounts.declined += declined;
+    const RecordEnds ends{kernels.recordEnd(start, loaded), kMaxPlannedFields, 0};
+    const DeclinedFields declined =
+        kernels.scanRecord(start, ends, t.plan.table, first, end, ahead.values, ahead.kinds);
+    countScanned(end - first, declined.first);
+}
+
+// Takes the values of the record scanned with the one before it, when this
+// READ starts where that record begins, with the same plan and unit.
+bool takeNextRecordScanned(Transfer& t, const LoadedView& view) {
+    ReadAhead& ahead = t.ahead;
+    const ScannedNextRecord& next = ahead.nextRecord;
+    if (next.unit != t.unit || next.at != view.position || next.offset != readPosition(*t.unit) ||
+        next.compilation != t.plan.compilation || next.blanksAreZeros != t.plan.blanksAreZeros) {
+        return false;
+    }
+    const std::size_t count = next.count;
+    countScanned(count, next.declined);
+    ++readPathCounts.recordsScannedBefore;
+    noteRunNotChecked(t.plan.rest);
+    std::memcpy(ahead.values, ahead.values + count, count * sizeof ahead.values[0]);
+    std::memcpy(ahead.kinds, ahead.kinds + count, count);
+    forgetNextRecord(ahead);
+    ahead.scanned = ahead.end = count;
+    return true;
+}
+
+// Scans the record at the READ's start, the unit's position, with the
+// record after it, when both lie wholly among the loaded bytes: a record's
+// fields seldom fill a scanner's last step, and two records' fields leave
+// one step less. The next record's values are kept for the next READ.
+bool scanWithNextRecord(Transfer& t, const LoadedView& view) {
+    ReadAhead& ahead = t.ahead;
+    const std::size_t count = t.plan.table.count;
+    const std::int32_t extent = t.plan.table.extent;
+    // This record's line end, a little past its fields at most.
+    const std::int32_t searched = std::min(view.loaded, extent + kScanSlack);
+    if (2 * count > kMaxPlannedFields || view.room < searched + kScanSlack) return false;
+    const unsigned char* start = view.position;
+    const std::int32_t end = kernels.recordEnd(start, searched);
+    if (end == searched) return false;
+    std::int32_t next = end + 1;
+    if (start[end] == kCarriageReturn) {
+        if (next == view.loaded || start[next] != kLineFeed) return false;
+        ++next;
+    }
+    // The next record: its fields' bytes, and those the scanner reads past
+    // them, are in the buffer; its end is loaded, or lies past its fields.
+    if (view.room - next < extent + kScanSlack) return false;
+    const std::int32_t nextLoaded = view.loaded - next;
+    const std::int32_t nextEnd = kernels.recordEnd(start + next, std::min(nextLoaded, extent));
+    if (nextEnd == nextLoaded && nextLoaded < extent) return false;
+    const RecordEnds ends{std::min(end, extent), count, next + nextEnd};
+    const DeclinedFields declined =
+        kernels.scanRecord(start, ends, tableWithNextRecord(t.plan, next), 0, 2 * count, ahead.values, ahead.kinds);
+    countScanned(count, declined.first);
+    ahead.nextRecord = {t.unit, start + next, readPosition(*t.unit) + next, t.plan.compilation, t.plan.blanksAreZeros,
+                        count, declined.second};
+    return true;
 }
 
 // Scans the planned fields of the record from the READ's next item on, the
@@ -53,9 +113,14 @@ void scanAhead(Transfer& t) {
     ReadAhead& ahead = t.ahead;
     const std::size_t first = ahead.next;
     ahead.scanned = ahead.end = first;
-    if (plannedField(t.plan, *t.program, first) == nullptr) return;
+    if (plannedField(t.plan, *t.program, first) == nullptr) {
+        forgetNextRecord(ahead);
+        return;
+    }
     syncPosition(t);
     LoadedView view = loadedView(*t.unit);
+    if (first == 0 && takeNextRecordScanned(t, view)) return;
+    forgetNextRecord(ahead);  // whatever this READ scans next
     const std::int64_t before = charCountAfter(t, first);  // the READ's start lies this far back
     const std::int32_t extent = t.plan.table.extent;
     // A record near the buffer's end (one in some hundreds), whose bytes and
@@ -98,6 +163,10 @@ void scanAhead(Transfer& t) {
             scannedAgain = endLeft - firstLeft;
         }
         readPathCounts.inForm += from - scannedAgain;
+    }
+    if (from == 0 && start == view.position && scanWithNextRecord(t, view)) {
+        ahead.scanned = ahead.end = count;
+        return;
     }
     if (from < count) scanFields(t, start, loaded, from, count);
     ahead.scanned = ahead.end = count;

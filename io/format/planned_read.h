@@ -37,14 +37,15 @@ bool endPlannedRead(Transfer& transfer);
 // How the items of formatted READs were served, for the tests, which would
 // pass too if a fast way always declined: fields of records checked whole
 // in their forms, fields taken by the field scanner, fields it declined,
-// and items read the general way; and the records the whole-record check
-// was tried on.
+// and items read the general way; the records the whole-record check was
+// tried on, and those whose values were scanned with the record before.
 struct ReadPathCounts {
     std::uint64_t inForm = 0;
     std::uint64_t scanned = 0;
     std::uint64_t declined = 0;
     std::uint64_t general = 0;
     std::uint64_t recordsChecked = 0;
+    std::uint64_t recordsScannedBefore = 0;
 };
 extern ReadPathCounts readPathCounts;
 

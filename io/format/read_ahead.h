@@ -13,8 +13,26 @@
 
 namespace io {
 
+struct Unit;
+
+// The record after a READ's own, scanned with it: its values wait in
+// entries count..2 count - 1 of the READ's `values` and `kinds` for the next
+// READ, which takes them if it starts at `at`, at file offset `offset`, of
+// the same unit with the same plan. Any other scan, and every statement but
+// a formatted READ, forgets them.
+struct ScannedNextRecord {
+    const Unit* unit = nullptr;  // none scanned
+    const unsigned char* at = nullptr;
+    std::int64_t offset = 0;
+    std::uint64_t compilation = 0;  // the plan's
+    bool blanksAreZeros = false;
+    std::size_t count = 0;     // its fields
+    std::size_t declined = 0;  // those the scanner declined
+};
+
 // One record, owned by the formatted transfer; resetReadAhead is its one
-// reset, wherever a statement starts, ends or meets a condition.
+// reset, wherever a statement starts, ends or meets a condition. It keeps
+// the next record's values (forgetNextRecord).
 struct ReadAhead {
     // `next` lies between fields that an item taken ahead does not read: a
     // compiler that loaded it with a neighbour in one wide load would load
@@ -27,12 +45,15 @@ struct ReadAhead {
     // With room for the scanner's last step.
     std::uint8_t kinds[kMaxPlannedFields + kScanLanes];    // the item kind each value is for, or kNotScanned
     std::uint32_t values[kMaxPlannedFields + kScanLanes];  // the item's bytes
+    ScannedNextRecord nextRecord;
 };
 
 inline void resetReadAhead(ReadAhead& ahead) {
     ahead.onPlan = false;
     ahead.next = ahead.end = ahead.scanned = ahead.synced = 0;
 }
+
+inline void forgetNextRecord(ReadAhead& ahead) { ahead.nextRecord = ScannedNextRecord{}; }
 
 // The item, when its value was scanned ahead for an item of its kind: true
 // with the item stored. Only 4-byte reals and integers are scanned ahead.

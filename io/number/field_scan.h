@@ -76,20 +76,40 @@ inline void clearPlannedFields(FieldTable& table) {
     table.extent = 0;
 }
 
+// Where the records that one scan reads end, counted from its bytes' start:
+// the fields before `split` lie in the first record, which ends at `first`,
+// the others in the record after it, which ends at `second`. A record ends
+// at its first CR or LF, where its loaded bytes end, or where the table's
+// fields end, whichever comes first; a field is scanned only where it lies
+// wholly before its record's end.
+struct RecordEnds {
+    std::int32_t first = 0;
+    std::size_t split = kMaxPlannedFields;
+    std::int32_t second = 0;
+};
+
+// The offset of the first CR or LF among `length` bytes at `bytes`, or
+// `length`. The 16 bytes after them are readable.
+using RecordEnd = std::int32_t (*)(const unsigned char* bytes, std::int32_t length);
+
 // The item kinds of values scanned ahead, and none where a field was declined.
 inline constexpr std::uint8_t kNotScanned = 0xFF;
 
-// Scans fields first..end - 1 of the table in a record whose first `length`
-// bytes from a READ's start are at `bytes`, and stores each value as the
-// bytes of its item at values[i], kinds[i] for field i: a single for a real
-// field, a 4-byte integer for an integer field (kinds[i] the item kind, or
-// kNotScanned where field i was declined or does not lie wholly within the
-// record and `length`). A field's value is the one the general way gives its
-// text. The table's extent and kScanSlack bytes more are readable (those
-// from `length` on are not used); the entries up to kScanLanes after field
+// Scans fields first..end - 1 of the table in the records at `bytes`, which
+// end as `ends` tells, and stores each value as the bytes of its item at
+// values[i], kinds[i] for field i: a single for a real field, a 4-byte
+// integer for an integer field (kinds[i] the item kind, or kNotScanned where
+// field i was declined or does not lie wholly within its record). A field's
+// value is the one the general way gives its text. The bytes up to the
+// furthest field's end and kScanSlack bytes more are readable (those from a
+// record's end on are not used); the entries up to kScanLanes after field
 // end - 1 are read and written back as they are. Returns how many fields
-// were declined.
-using ScanRecord = std::size_t (*)(const unsigned char* bytes, std::int32_t length, const FieldTable& table,
-                                   std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds);
+// of each record were declined.
+struct DeclinedFields {
+    std::size_t first = 0;
+    std::size_t second = 0;
+};
+using ScanRecord = DeclinedFields (*)(const unsigned char* bytes, const RecordEnds& ends, const FieldTable& table,
+                                      std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds);
 
 }  // namespace io

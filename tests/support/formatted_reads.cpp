@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 #include "io/errors/run_time_error.h"
 #include "io/format/format_program.h"
@@ -17,13 +18,22 @@ WithoutPlanning::~WithoutPlanning() { io::setPlanning(true); }
 
 std::string readLogged(const std::string& file, std::int32_t bufferSize, std::string_view format,
                        const std::vector<Items>& statements) {
+    return readLogged(file, bufferSize, std::vector<std::string_view>{format}, statements);
+}
+
+std::string readLogged(const std::string& file, std::int32_t bufferSize, const std::vector<std::string_view>& formats,
+                       const std::vector<Items>& statements) {
     TempUnit t(file, bufferSize);
-    io::FormatProgram program;
-    io::compileFormat(format, program);
+    // One program a text, as a statement compiles it once for READs in a row.
+    std::map<std::string_view, io::FormatProgram> programs;
+    for (const std::string_view format : formats) {
+        if (programs.count(format) == 0) io::compileFormat(format, programs[format]);
+    }
     std::string log;
-    for (const Items& items : statements) {
+    for (std::size_t k = 0; k < statements.size(); ++k) {
+        const Items& items = statements[k];
         try {
-            io::startFormattedRead(t.unit, program);
+            io::startFormattedRead(t.unit, programs.at(formats[k % formats.size()]));
             for (const io::ItemKind kind : items) {
                 unsigned char item[16];
                 std::memset(item, 0xAB, sizeof item);

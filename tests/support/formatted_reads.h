@@ -21,6 +21,9 @@ using Items = std::vector<io::ItemKind>;
 // statement that catches it does), and "@" the position after the READ.
 std::string readLogged(const std::string& file, std::int32_t bufferSize, std::string_view format,
                        const std::vector<Items>& statements);
+// The same with formats[k % formats.size()] for statement k.
+std::string readLogged(const std::string& file, std::int32_t bufferSize, const std::vector<std::string_view>& formats,
+                       const std::vector<Items>& statements);
 
 // Planning off for as long as it lives.
 struct WithoutPlanning {

@@ -5,7 +5,7 @@
 
 namespace io {
 
-Kernels kernels{InstructionSet::Scalar, kernels_of::scanRecordScalar};
+Kernels kernels{InstructionSet::Scalar, kernels_of::scanRecordScalar, kernels_of::recordEndScalar};
 
 namespace {
 
@@ -42,15 +42,15 @@ bool available(InstructionSet set) {
 Kernels kernelsOf(InstructionSet set) {
     switch (set) {
 #if defined(KETLAP_KERNEL_SSE2)
-    case InstructionSet::Sse2: return {set, kernels_of::scanRecordSse2};
+    case InstructionSet::Sse2: return {set, kernels_of::scanRecordSse2, kernels_of::recordEndSse2};
 #endif
 #if defined(KETLAP_KERNEL_AVX2)
-    case InstructionSet::Avx2: return {set, kernels_of::scanRecordAvx2};
+    case InstructionSet::Avx2: return {set, kernels_of::scanRecordAvx2, kernels_of::recordEndAvx2};
 #endif
 #if defined(KETLAP_KERNEL_AVX512)
-    case InstructionSet::Avx512: return {set, kernels_of::scanRecordAvx512};
+    case InstructionSet::Avx512: return {set, kernels_of::scanRecordAvx512, kernels_of::recordEndAvx512};
 #endif
-    default: return {InstructionSet::Scalar, kernels_of::scanRecordScalar};
+    default: return {InstructionSet::Scalar, kernels_of::scanRecordScalar, kernels_of::recordEndScalar};
     }
 }
 

@@ -139,10 +139,13 @@ struct Avx2Lanes : LaneByLane {
 
 }  // namespace
 
-std::size_t scanRecordAvx2(const unsigned char* bytes, std::int32_t length, const FieldTable& table,
-                           std::size_t first, std::size_t end, std::uint32_t* values,
-                           std::uint8_t* kinds) {
-    return scanRecordWith<Avx2Lanes>(bytes, length, table, first, end, values, kinds);
+DeclinedFields scanRecordAvx2(const unsigned char* bytes, const RecordEnds& ends, const FieldTable& table,
+                             std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
+    return scanRecordWith<Avx2Lanes>(bytes, ends, table, first, end, values, kinds);
+}
+
+std::int32_t recordEndAvx2(const unsigned char* bytes, std::int32_t length) {
+    return Avx2Lanes::recordEnd(bytes, length);
 }
 
 }  // namespace io::kernels_of

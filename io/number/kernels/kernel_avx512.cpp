@@ -266,10 +266,14 @@ struct Avx512Lanes {
 
 }  // namespace
 
-std::size_t scanRecordAvx512(const unsigned char* bytes, std::int32_t length, const FieldTable& table,
+DeclinedFields scanRecordAvx512(const unsigned char* bytes, const RecordEnds& ends, const FieldTable& table,
                              std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
-    return scanRecordWith<Avx512Lanes<16>, Avx512Lanes<8>, Avx512Lanes<4>>(bytes, length, table, first, end, values,
+    return scanRecordWith<Avx512Lanes<16>, Avx512Lanes<8>, Avx512Lanes<4>>(bytes, ends, table, first, end, values,
                                                                            kinds);
+}
+
+std::int32_t recordEndAvx512(const unsigned char* bytes, std::int32_t length) {
+    return Avx512Lanes<16>::recordEnd(bytes, length);
 }
 
 }  // namespace io::kernels_of

@@ -57,10 +57,13 @@ struct ScalarLanes : LaneByLane {
 
 }  // namespace
 
-std::size_t scanRecordScalar(const unsigned char* bytes, std::int32_t length, const FieldTable& table,
-                             std::size_t first, std::size_t end, std::uint32_t* values,
-                             std::uint8_t* kinds) {
-    return scanRecordWith<ScalarLanes>(bytes, length, table, first, end, values, kinds);
+DeclinedFields scanRecordScalar(const unsigned char* bytes, const RecordEnds& ends, const FieldTable& table,
+                             std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
+    return scanRecordWith<ScalarLanes>(bytes, ends, table, first, end, values, kinds);
+}
+
+std::int32_t recordEndScalar(const unsigned char* bytes, std::int32_t length) {
+    return ScalarLanes::recordEnd(bytes, length);
 }
 
 }  // namespace io::kernels_of

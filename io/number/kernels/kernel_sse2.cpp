@@ -124,10 +124,13 @@ struct Sse2Lanes : LaneByLane {
 
 }  // namespace
 
-std::size_t scanRecordSse2(const unsigned char* bytes, std::int32_t length, const FieldTable& table,
-                           std::size_t first, std::size_t end, std::uint32_t* values,
-                           std::uint8_t* kinds) {
-    return scanRecordWith<Sse2Lanes>(bytes, length, table, first, end, values, kinds);
+DeclinedFields scanRecordSse2(const unsigned char* bytes, const RecordEnds& ends, const FieldTable& table,
+                             std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
+    return scanRecordWith<Sse2Lanes>(bytes, ends, table, first, end, values, kinds);
+}
+
+std::int32_t recordEndSse2(const unsigned char* bytes, std::int32_t length) {
+    return Sse2Lanes::recordEnd(bytes, length);
 }
 
 }  // namespace io::kernels_of

@@ -17,6 +17,7 @@ inline constexpr InstructionSet kInstructionSets[] = {InstructionSet::Scalar, In
 struct Kernels {
     InstructionSet set = InstructionSet::Scalar;
     ScanRecord scanRecord = nullptr;
+    RecordEnd recordEnd = nullptr;
 };
 
 extern Kernels kernels;
@@ -33,8 +34,10 @@ const char* instructionSetName(InstructionSet set);
 // Each kernel's own, as Kernels holds them.
 namespace kernels_of {
 #define KETLAP_KERNEL(set)                                                                                        \
-    std::size_t scanRecord##set(const unsigned char* bytes, std::int32_t length, const FieldTable& table,         \
-                                std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds);
+    DeclinedFields scanRecord##set(const unsigned char* bytes, const RecordEnds& ends, const FieldTable& table,    \
+                                   std::size_t first, std::size_t end, std::uint32_t* values,                     \
+                                   std::uint8_t* kinds);                                                          \
+    std::int32_t recordEnd##set(const unsigned char* bytes, std::int32_t length);
 KETLAP_KERNEL(Scalar)
 KETLAP_KERNEL(Sse2)
 KETLAP_KERNEL(Avx2)

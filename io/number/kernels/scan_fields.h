@@ -239,21 +239,24 @@ KETLAP_HOT IntegersOf<N> stepIntegers(const std::uint64_t (&digits)[N]) {
     }
 }
 
-// Scans fields i..i + N - 1 of the table (those before `end`) in a record
-// whose first `limit` bytes hold no record end: how many were declined.
+// Scans fields i..i + N - 1 of the table (those before `end`) in the records
+// that end as `ends` tells.
 template <class Lanes>
-KETLAP_HOT std::size_t scanStep(const unsigned char* bytes, std::int32_t limit, const FieldTable& table, std::size_t i,
-                                std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
+KETLAP_HOT DeclinedFields scanStep(const unsigned char* bytes, const RecordEnds& ends, const FieldTable& table,
+                                   std::size_t i, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
     constexpr std::size_t N = Lanes::kLanes;
     static_assert(N <= kScanLanes, "the tables have room for a step's fields");
     using U32 = Vector<std::uint32_t, N>;
     using I32 = Vector<std::int32_t, N>;
     Lanes scanner;
-    std::size_t declined = 0;
-    // Fields beyond the record or the table's end are not scanned.
+    // Fields beyond their record or the table's end are not scanned.
     const std::size_t inTableCount = end - i < N ? end - i : N;
-    const U32 inTable =
-        lanesWhere(laneNumbers<std::uint32_t>(std::make_index_sequence<N>{}) < static_cast<std::uint32_t>(inTableCount));
+    const U32 lane = laneNumbers<std::uint32_t>(std::make_index_sequence<N>{});
+    const U32 inTable = lanesWhere(lane < static_cast<std::uint32_t>(inTableCount));
+    const std::size_t firstRecordCount = ends.split > i ? ends.split - i : 0;
+    const std::size_t inFirstCount = firstRecordCount < N ? firstRecordCount : N;
+    const U32 inFirstRecord = lanesWhere(lane < static_cast<std::uint32_t>(inFirstCount));
+    const I32 limit = inFirstRecord != 0 ? I32{} + ends.first : I32{} + ends.second;
     const U32 within = lanesWhere(loadLanes<I32>(table.needed + i) <= limit) & inTable;
     const Windows at{bytes, table.start + i};
     const U32 bits = loadLanes<U32>(table.bits + i);
@@ -344,38 +347,44 @@ KETLAP_HOT std::size_t scanStep(const unsigned char* bytes, std::int32_t limit, 
             kinds[i + j] = exactSingle(negative[j] != 0, digits[j], powers[j], values[i + j]);
         }
     }
-    declined += static_cast<std::size_t>(__builtin_popcount(Lanes::lanesSet(inTable & ~taken)));
+    std::uint32_t declined = Lanes::lanesSet(inTable & ~taken);
     for (std::uint32_t lanes = exact; lanes != 0; lanes &= lanes - 1) {
-        declined -= kinds[i + __builtin_ctz(lanes)] != kNotScanned;
+        const int j = __builtin_ctz(lanes);
+        if (kinds[i + j] != kNotScanned) declined &= ~(1u << j);
     }
-    return declined;
+    const std::uint32_t firstRecord = Lanes::lanesSet(inFirstRecord);
+    return {static_cast<std::size_t>(__builtin_popcount(declined & firstRecord)),
+            static_cast<std::size_t>(__builtin_popcount(declined & ~firstRecord))};
 }
 
 // Scans the last fields i..end - 1, at most Lanes::kLanes of them, with the
 // narrowest step that holds them (the steps from the widest down).
 template <class Lanes, class... Narrower>
-KETLAP_HOT std::size_t scanLast(const unsigned char* bytes, std::int32_t limit, const FieldTable& table, std::size_t i,
-                                std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
+KETLAP_HOT DeclinedFields scanLast(const unsigned char* bytes, const RecordEnds& ends, const FieldTable& table,
+                                   std::size_t i, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
     if constexpr (sizeof...(Narrower) != 0) {
         using Next = std::tuple_element_t<0, std::tuple<Narrower...>>;
-        if (end - i <= Next::kLanes) return scanLast<Narrower...>(bytes, limit, table, i, end, values, kinds);
+        if (end - i <= Next::kLanes) return scanLast<Narrower...>(bytes, ends, table, i, end, values, kinds);
     }
-    return scanStep<Lanes>(bytes, limit, table, i, end, values, kinds);
+    return scanStep<Lanes>(bytes, ends, table, i, end, values, kinds);
 }
 
 // Scans fields first..end - 1 of the table as ScanRecord tells: Lanes at a
 // time, and the last few with the narrowest step that holds them.
 template <class Lanes, class... Narrower>
-KETLAP_HOT std::size_t scanRecordWith(const unsigned char* bytes, std::int32_t length, const FieldTable& table,
-                                      std::size_t first, std::size_t end, std::uint32_t* values,
-                                      std::uint8_t* kinds) {
-    const std::int32_t limit = Lanes::recordEnd(bytes, length);
-    std::size_t declined = 0;
+KETLAP_HOT DeclinedFields scanRecordWith(const unsigned char* bytes, const RecordEnds& ends, const FieldTable& table,
+                                         std::size_t first, std::size_t end, std::uint32_t* values,
+                                         std::uint8_t* kinds) {
+    DeclinedFields declined;
+    const auto add = [&](const DeclinedFields& step) {
+        declined.first += step.first;
+        declined.second += step.second;
+    };
     std::size_t i = first;
     for (; i < end && end - i > Lanes::kLanes; i += Lanes::kLanes) {
-        declined += scanStep<Lanes>(bytes, limit, table, i, end, values, kinds);
+        add(scanStep<Lanes>(bytes, ends, table, i, end, values, kinds));
     }
-    if (i < end) declined += scanLast<Lanes, Narrower...>(bytes, limit, table, i, end, values, kinds);
+    if (i < end) add(scanLast<Lanes, Narrower...>(bytes, ends, table, i, end, values, kinds));
     return declined;
 }
 

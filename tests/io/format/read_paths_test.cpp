@@ -239,6 +239,73 @@ TEST_P(ReadPaths, ADeclinedFieldGoesToTheGeneralWayOnce) {
     EXPECT_EQ(planned, generalReading("     7     12   \n", "(I6,3F10.2)", {items}));
 }
 
+// A READ scans its record and the next one at once; the next READ takes the
+// second record's values only where it starts at that record with the same
+// plan. Values without a point are read by d, which the two formats of the
+// alternating case give differently: values taken from a scan with the
+// other format would differ from the general way's.
+TEST_P(ReadPaths, TheNextRecordScannedAheadServesOnlyTheReadThatStartsThere) {
+    KernelsOf chosen(GetParam());
+    if (!chosen.available) GTEST_SKIP() << instructionSetName(GetParam()) << " is not available here";
+    constexpr std::size_t kRecords = 12;
+    const Items all(5, ItemKind::Real4);
+    const Items two(2, ItemKind::Real4);
+    std::mt19937_64 random(51);
+    // Records of `values` values without a point after one in six positions,
+    // each ending with `lineEnd`; every third record one field short where
+    // `shortRecords` is set.
+    const auto recordsOf = [&](int values, std::string_view lineEnd, bool shortRecords) {
+        std::string records;
+        for (std::size_t record = 0; record < kRecords; ++record) {
+            records += placed(std::to_string(random() % 100000), 6, 'R');
+            const int fields = shortRecords && record % 3 == 1 ? values - 1 : values;
+            for (int i = 0; i < fields; ++i) records += placed(shaped('n', random, 0), 10, 'R');
+            records += lineEnd;
+        }
+        return records;
+    };
+    const std::vector<std::string_view> one{"(F6.2,4F10.3)"};
+    const std::vector<Items> alike(kRecords, all);
+    struct Case {
+        const char* name;
+        std::string records;
+        std::vector<std::string_view> formats;  // in turn
+        std::vector<Items> statements;
+        std::uint64_t scannedBefore;  // the records whose values were scanned with the one before
+    } const cases[] = {
+        // The second READ of each pair takes the values; the first READ
+        // plans its fields one by one and pairs with none.
+        {"LF", recordsOf(4, "\n", false), one, alike, (kRecords - 1) / 2},
+        {"CR LF", recordsOf(4, "\r\n", false), one, alike, (kRecords - 1) / 2},
+        {"short records", recordsOf(4, "\n", true), one, alike, (kRecords - 1) / 2},
+        {"READs of two items", recordsOf(4, "\n", false), one, {kRecords, two}, (kRecords - 1) / 2},
+        // A CR without a LF after it ends a line of its own: the next READ
+        // starts after the LF.
+        {"lone CR", recordsOf(4, "\r     7\n", false), one, alike, 0},
+        // A READ of another format after each pair of READs of one format
+        // (the title's READ first): the second of the pair scans the record
+        // after it, which the other format's READ does not take; a READ that
+        // makes its plan anew pairs with none. The READs of records 6 and 10
+        // take the values.
+        {"formats in turn", recordsOf(4, "\n", false),
+         {"(F6.2,4F10.3)", "(F6.2,4F10.3)", "(F6.2,4F10.3)", "(F6.1,4F10.1)"}, alike, 2},
+        // Each READ passes a second record.
+        {"two records a READ", recordsOf(4, "\n", false), {"(F6.2,4F10.3/)"}, {kRecords / 2, all}, 0},
+    };
+    for (const Case& c : cases) {
+        readPathCounts = ReadPathCounts{};
+        const std::string file = withTitle(c.records);
+        const std::vector<Items> statements = withTitle(c.statements);
+        const std::string planned = testsupport::readLogged(file, 1 << 16, c.formats, statements);
+        EXPECT_EQ(readPathCounts.recordsScannedBefore, c.scannedBefore) << c.name;
+        EXPECT_EQ(readPathCounts.inForm + readPathCounts.scanned + readPathCounts.declined,
+                  c.statements.size() * c.statements.front().size())
+            << c.name;
+        WithoutPlanning off;
+        EXPECT_EQ(planned, testsupport::readLogged(file, 3, c.formats, statements)) << c.name;
+    }
+}
+
 // A record that runs on past the end of the loaded bytes, or begins where
 // they end, is loaded whole and scanned, wherever the buffer's end falls (a
 // title line of each length moves it). The last record is one field short
