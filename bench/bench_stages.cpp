@@ -118,8 +118,9 @@ std::string shapedText(Shape shape, std::mt19937_64& rng) {
 
 // Records of 19 F10.3 fields in one shape, scanned by the field scanner of
 // an instruction set, as a planned READ scans a record that is not in the
-// descriptors' forms.
-void scanRecordsOfShape(benchmark::State& state, Shape shape, io::InstructionSet set) {
+// descriptors' forms: one record a scan, or `together` (two: a record with
+// the one after it).
+void scanRecordsOfShape(benchmark::State& state, Shape shape, io::InstructionSet set, std::size_t together) {
     constexpr std::size_t kFields = 19;
     const io::Kernels saved = io::kernels;
     if (!io::useKernels(set)) {
@@ -127,37 +128,43 @@ void scanRecordsOfShape(benchmark::State& state, Shape shape, io::InstructionSet
         return;
     }
     std::mt19937_64 rng(kSeed);
-    constexpr std::size_t kRecords = kPoolSize / kFields;
+    const std::size_t records = kPoolSize / kFields / together * together;
     std::string text;
-    for (std::size_t i = 0; i < kRecords * kFields; ++i) text += shapedText(shape, rng);
+    for (std::size_t i = 0; i < records * kFields; ++i) text += shapedText(shape, rng);
     text.append(io::kScanSlack, ' ');
+    // The records follow one another without line ends.
     auto table = std::make_unique<io::FieldTable>();
-    for (std::size_t i = 0; i < kFields; ++i) {
+    for (std::size_t i = 0; i < together * kFields; ++i) {
         io::addPlannedField(*table, static_cast<std::int32_t>(i * 10), 10, 3, 0, false, false);
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     constexpr auto kLength = static_cast<std::int32_t>(kFields * 10);
-    std::uint32_t values[kFields + io::kScanLanes];
-    std::uint8_t kinds[kFields + io::kScanLanes];
-    // The records follow one another without line ends.
-    const io::RecordEnds ends{kLength, io::kMaxPlannedFields, 0};
+    const io::RecordEnds ends = together == 1 ? io::RecordEnds{kLength, io::kMaxPlannedFields, 0}
+                                              : io::RecordEnds{kLength, kFields, 2 * kLength};
+    const std::size_t fields = together * kFields;
+    std::uint32_t values[2 * kFields + io::kScanLanes];
+    std::uint8_t kinds[2 * kFields + io::kScanLanes];
     std::size_t declined = 0;
-    for (std::size_t r = 0; r < kRecords; ++r) {
-        declined += io::kernels.scanRecord(bytes + r * kLength, ends, *table, 0, kFields, values, kinds).first;
+    for (std::size_t r = 0; r < records; r += together) {
+        const io::DeclinedFields d = io::kernels.scanRecord(bytes + r * kLength, ends, *table, 0, fields, values, kinds);
+        declined += d.first + d.second;
     }
     if (declined != 0) state.SkipWithError((std::to_string(declined) + " fields declined").c_str());
     for (auto _ : state) {
-        for (std::size_t r = 0; r < kRecords; ++r) {
-            benchmark::DoNotOptimize(io::kernels.scanRecord(bytes + r * kLength, ends, *table, 0, kFields, values, kinds).first);
+        for (std::size_t r = 0; r < records; r += together) {
+            benchmark::DoNotOptimize(io::kernels.scanRecord(bytes + r * kLength, ends, *table, 0, fields, values, kinds));
             benchmark::DoNotOptimize(values);
         }
     }
     io::kernels = saved;
-    setRateCounters(state, static_cast<double>(state.iterations() * kRecords * kFields), "values", "value");
+    setRateCounters(state, static_cast<double>(state.iterations() * records * kFields), "values", "value");
 }
 #define KETLAP_SHAPE_BENCHMARK(shape, set)                                                                    \
-    BENCHMARK_CAPTURE(scanRecordsOfShape, shape##set, Shape::shape, io::InstructionSet::set)                \
+    BENCHMARK_CAPTURE(scanRecordsOfShape, shape##set, Shape::shape, io::InstructionSet::set, 1)             \
         ->Name("scanRecord/19F10.3/" #shape "/" #set)
+#define KETLAP_PAIR_BENCHMARK(shape, set)                                                                     \
+    BENCHMARK_CAPTURE(scanRecordsOfShape, shape##set##Pair, Shape::shape, io::InstructionSet::set, 2)       \
+        ->Name("scanRecord/2x19F10.3/" #shape "/" #set)
 KETLAP_SHAPE_BENCHMARK(Form, Avx512);
 KETLAP_SHAPE_BENCHMARK(Left, Avx512);
 KETLAP_SHAPE_BENCHMARK(More, Avx512);
@@ -172,6 +179,15 @@ KETLAP_SHAPE_BENCHMARK(Form, Sse2);
 KETLAP_SHAPE_BENCHMARK(Left, Sse2);
 KETLAP_SHAPE_BENCHMARK(Plain, Sse2);
 KETLAP_SHAPE_BENCHMARK(Form, Scalar);
+KETLAP_PAIR_BENCHMARK(Form, Avx512);
+KETLAP_PAIR_BENCHMARK(Left, Avx512);
+KETLAP_PAIR_BENCHMARK(More, Avx512);
+KETLAP_PAIR_BENCHMARK(Exponent, Avx512);
+KETLAP_PAIR_BENCHMARK(Plain, Avx512);
+KETLAP_PAIR_BENCHMARK(Form, Avx2);
+KETLAP_PAIR_BENCHMARK(Exponent, Avx2);
+KETLAP_PAIR_BENCHMARK(Plain, Avx2);
+#undef KETLAP_PAIR_BENCHMARK
 #undef KETLAP_SHAPE_BENCHMARK
 
 // Records of 19 F10.3 fields in their form, each checked whole and read at
