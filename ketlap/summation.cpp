@@ -74,7 +74,8 @@ bool addsQuietly(const DataRecord& record, const DataRecord* waiting) {
     if (waiting != nullptr) reach += std::fabs(waiting->values[kValueCount]);
     float largest = 0.0f;
     for (const float total : totals) largest = std::max(largest, std::fabs(total));
-    // False for a value or a total that is infinite or NaN.
+    // False for a value that is infinite or NaN, or a total that is infinite
+    // (a NaN total takes a finite value quietly).
     return largest + kClassTableCapacity * reach < 0.5f * std::numeric_limits<float>::max();
 }
 
@@ -86,8 +87,8 @@ bool addsQuietly(const DataRecord& record, const DataRecord* waiting) {
 void addDataRecords() {
     const DataRecord* waiting = nullptr;
     for (int r = 0;; r ^= 1) {
-        const DataRecord& record = dataRecords[r];
-        const bool read = readDataRecord(recordFormat, dataRecords[r], classIndex, io::catchEnd) == 0;
+        DataRecord& record = dataRecords[r];
+        const bool read = readDataRecord(recordFormat, record, classIndex, io::catchEnd) == 0;
         const bool quiet = read && addsQuietly(record, waiting);
         if (waiting != nullptr) accumulate(*waiting);
         waiting = nullptr;

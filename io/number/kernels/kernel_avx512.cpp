@@ -267,7 +267,7 @@ struct Avx512Lanes {
 }  // namespace
 
 DeclinedFields scanRecordAvx512(const unsigned char* bytes, const RecordEnds& ends, const FieldTable& table,
-                             std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
+                                std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
     return scanRecordWith<Avx512Lanes<16>, Avx512Lanes<8>, Avx512Lanes<4>>(bytes, ends, table, first, end, values,
                                                                            kinds);
 }

@@ -58,7 +58,7 @@ struct ScalarLanes : LaneByLane {
 }  // namespace
 
 DeclinedFields scanRecordScalar(const unsigned char* bytes, const RecordEnds& ends, const FieldTable& table,
-                             std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
+                                std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
     return scanRecordWith<ScalarLanes>(bytes, ends, table, first, end, values, kinds);
 }
 

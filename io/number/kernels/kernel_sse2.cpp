@@ -125,7 +125,7 @@ struct Sse2Lanes : LaneByLane {
 }  // namespace
 
 DeclinedFields scanRecordSse2(const unsigned char* bytes, const RecordEnds& ends, const FieldTable& table,
-                             std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
+                              std::size_t first, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
     return scanRecordWith<Sse2Lanes>(bytes, ends, table, first, end, values, kinds);
 }
 
