@@ -72,18 +72,58 @@ bool takeNextRecordScanned(Transfer& t, const LoadedView& view) {
     return true;
 }
 
+// Where the record after one at `start` begins when the record's line end
+// (LF or CR LF) follows its fields; 0 where it does not, or is not loaded.
+std::int32_t nextRecordAtFieldsEnd(const unsigned char* start, std::int32_t extent, std::int32_t loaded) {
+    if (extent >= loaded) return 0;
+    if (start[extent] == kLineFeed) return extent + 1;
+    if (start[extent] == kCarriageReturn && extent + 1 < loaded && start[extent + 1] == kLineFeed) return extent + 2;
+    return 0;
+}
+
+// Scans the record at `start` with the one `next` bytes on; they end as
+// `ends` tells.
+DeclinedFields scanPair(Transfer& t, const unsigned char* start, const RecordEnds& ends, std::int32_t next) {
+    ReadAhead& ahead = t.ahead;
+    return kernels.scanRecord(start, ends, tableWithNextRecord(t.plan, next), 0, 2 * t.plan.table.count,
+                              ahead.values, ahead.kinds);
+}
+
+// Counts the first record's fields and keeps the values of the next, which
+// begins `next` bytes on, for the next READ.
+void keepNextRecord(Transfer& t, const unsigned char* start, std::int32_t next, const DeclinedFields& declined) {
+    ReadAhead& ahead = t.ahead;
+    const std::size_t count = t.plan.table.count;
+    countScanned(count, declined.first);
+    ahead.nextRecord = {t.unit, start + next, readPosition(*t.unit) + next, t.plan.compilation, t.plan.blanksAreZeros,
+                        count, declined.second};
+}
+
 // Scans the record at the READ's start, the unit's position, with the
 // record after it, when both lie wholly among the loaded bytes: a record's
 // fields seldom fill a scanner's last step, and two records' fields leave
 // one step less. The next record's values are kept for the next READ.
 bool scanWithNextRecord(Transfer& t, const LoadedView& view) {
-    ReadAhead& ahead = t.ahead;
     const std::size_t count = t.plan.table.count;
     const std::int32_t extent = t.plan.table.extent;
     // This record's line end, a little past its fields at most.
     const std::int32_t searched = std::min(view.loaded, extent + kScanSlack);
     if (2 * count > kMaxPlannedFields || view.room < searched + kScanSlack) return false;
     const unsigned char* start = view.position;
+    // Where the fields tile the records, a line end among a record's bytes
+    // lies in a field, which the scanner then declines: the records are
+    // taken to end where their fields do, and searched for their line ends
+    // only where a field was declined.
+    if (const std::int32_t next = nextRecordAtFieldsEnd(start, extent, view.loaded);
+        t.plan.table.tiled && next != 0 && view.room - next >= extent + kScanSlack && view.loaded - next >= extent) {
+        const DeclinedFields declined = scanPair(t, start, {extent, count, next + extent}, next);
+        if ((declined.first == 0 || kernels.recordEnd(start, extent) == extent) &&
+            (declined.second == 0 || kernels.recordEnd(start + next, extent) == extent)) {
+            ++readPathCounts.pairsEndingWithFields;
+            keepNextRecord(t, start, next, declined);
+            return true;
+        }
+    }
     const std::int32_t end = kernels.recordEnd(start, searched);
     if (end == searched) return false;
     std::int32_t next = end + 1;
@@ -97,12 +137,7 @@ bool scanWithNextRecord(Transfer& t, const LoadedView& view) {
     const std::int32_t nextLoaded = view.loaded - next;
     const std::int32_t nextEnd = kernels.recordEnd(start + next, std::min(nextLoaded, extent));
     if (nextEnd == nextLoaded && nextLoaded < extent) return false;
-    const RecordEnds ends{std::min(end, extent), count, next + nextEnd};
-    const DeclinedFields declined =
-        kernels.scanRecord(start, ends, tableWithNextRecord(t.plan, next), 0, 2 * count, ahead.values, ahead.kinds);
-    countScanned(count, declined.first);
-    ahead.nextRecord = {t.unit, start + next, readPosition(*t.unit) + next, t.plan.compilation, t.plan.blanksAreZeros,
-                        count, declined.second};
+    keepNextRecord(t, start, next, scanPair(t, start, {std::min(end, extent), count, next + nextEnd}, next));
     return true;
 }
 

@@ -38,7 +38,8 @@ bool endPlannedRead(Transfer& transfer);
 // pass too if a fast way always declined: fields of records checked whole
 // in their forms, fields taken by the field scanner, fields it declined,
 // and items read the general way; the records the whole-record check was
-// tried on, and those whose values were scanned with the record before.
+// tried on, those whose values were scanned with the record before, and the
+// pairs of records scanned without a search for their line ends.
 struct ReadPathCounts {
     std::uint64_t inForm = 0;
     std::uint64_t scanned = 0;
@@ -46,6 +47,7 @@ struct ReadPathCounts {
     std::uint64_t general = 0;
     std::uint64_t recordsChecked = 0;
     std::uint64_t recordsScannedBefore = 0;
+    std::uint64_t pairsEndingWithFields = 0;
 };
 extern ReadPathCounts readPathCounts;
 

@@ -39,6 +39,9 @@ inline constexpr std::int32_t kScannedPowerLimit = 5200 - kScanReach;
 struct FieldTable {
     std::size_t count = 0;
     std::int32_t extent = 0;  // the bytes from the READ's start that the fields reach
+    // The fields lie one after the other from the READ's start, each within
+    // the scanner's reach: every byte up to `extent` is a byte of a field.
+    bool tiled = true;
     std::int32_t start[kMaxPlannedFields + kScanLanes] = {};  // the field's first byte, from the READ's start
     // The bytes from the READ's start that the record must hold for the
     // field to be scanned: more than any record holds when the field is
@@ -64,6 +67,7 @@ inline void addPlannedField(FieldTable& table, std::int32_t start, std::int32_t 
     table.k[i] = k;
     table.integer[i] = integer ? ~0u : 0u;
     table.blanksAreZeros[i] = blanksAreZeros ? ~0u : 0u;
+    table.tiled = table.tiled && withinReach && start == table.extent;
     if (start + w > table.extent) table.extent = start + w;
 }
 
@@ -74,6 +78,7 @@ inline void clearPlannedFields(FieldTable& table) {
     }
     table.count = 0;
     table.extent = 0;
+    table.tiled = true;
 }
 
 // Where the records that one scan reads end, counted from its bytes' start:

@@ -243,7 +243,9 @@ TEST_P(ReadPaths, ADeclinedFieldGoesToTheGeneralWayOnce) {
 // second record's values only where it starts at that record with the same
 // plan. Values without a point are read by d, which the two formats of the
 // alternating case give differently: values taken from a scan with the
-// other format would differ from the general way's.
+// other format would differ from the general way's. Where the fields tile
+// the record, the records are taken to end where their fields do, unless a
+// field was declined: a line end among the fields is then searched for.
 TEST_P(ReadPaths, TheNextRecordScannedAheadServesOnlyTheReadThatStartsThere) {
     KernelsOf chosen(GetParam());
     if (!chosen.available) GTEST_SKIP() << instructionSetName(GetParam()) << " is not available here";
@@ -272,25 +274,35 @@ TEST_P(ReadPaths, TheNextRecordScannedAheadServesOnlyTheReadThatStartsThere) {
         std::vector<std::string_view> formats;  // in turn
         std::vector<Items> statements;
         std::uint64_t scannedBefore;  // the records whose values were scanned with the one before
+        std::uint64_t pairsEndingWithFields;  // the pairs scanned without a search for their line ends
     } const cases[] = {
         // The second READ of each pair takes the values; the first READ
         // plans its fields one by one and pairs with none.
-        {"LF", recordsOf(4, "\n", false), one, alike, (kRecords - 1) / 2},
-        {"CR LF", recordsOf(4, "\r\n", false), one, alike, (kRecords - 1) / 2},
-        {"short records", recordsOf(4, "\n", true), one, alike, (kRecords - 1) / 2},
-        {"READs of two items", recordsOf(4, "\n", false), one, {kRecords, two}, (kRecords - 1) / 2},
+        {"LF", recordsOf(4, "\n", false), one, alike, (kRecords - 1) / 2, (kRecords - 1) / 2},
+        {"CR LF", recordsOf(4, "\r\n", false), one, alike, (kRecords - 1) / 2, (kRecords - 1) / 2},
+        // Records 1, 4, 7 and 10 are short: only the pair of records 5 and
+        // 6 ends where its fields do.
+        {"short records", recordsOf(4, "\n", true), one, alike, (kRecords - 1) / 2, 1},
+        // The plan holds two fields, which end before the line does.
+        {"READs of two items", recordsOf(4, "\n", false), one, {kRecords, two}, (kRecords - 1) / 2, 0},
         // A CR without a LF after it ends a line of its own: the next READ
         // starts after the LF.
-        {"lone CR", recordsOf(4, "\r     7\n", false), one, alike, 0},
+        {"lone CR", recordsOf(4, "\r     7\n", false), one, alike, 0, 0},
+        // Records one field short, each followed by a line of nine blanks: a
+        // line ends where the fields end, but the record's own line end lies
+        // among its fields. The blank lines pair with the records after them.
+        {"a line end where the fields end", recordsOf(3, "\n         \n", false), one, alike, (kRecords - 1) / 2,
+         0},
         // A READ of another format after each pair of READs of one format
         // (the title's READ first): the second of the pair scans the record
         // after it, which the other format's READ does not take; a READ that
-        // makes its plan anew pairs with none. The READs of records 6 and 10
-        // take the values.
+        // makes its plan anew pairs with none. Three READs scan a pair; those
+        // of records 6 and 10 take the values.
         {"formats in turn", recordsOf(4, "\n", false),
-         {"(F6.2,4F10.3)", "(F6.2,4F10.3)", "(F6.2,4F10.3)", "(F6.1,4F10.1)"}, alike, 2},
-        // Each READ passes a second record.
-        {"two records a READ", recordsOf(4, "\n", false), {"(F6.2,4F10.3/)"}, {kRecords / 2, all}, 0},
+         {"(F6.2,4F10.3)", "(F6.2,4F10.3)", "(F6.2,4F10.3)", "(F6.1,4F10.1)"}, alike, 2, 3},
+        // Each READ passes a second record, which it scanned with its own.
+        {"two records a READ", recordsOf(4, "\n", false), {"(F6.2,4F10.3/)"}, {kRecords / 2, all}, 0,
+         kRecords / 2 - 1},
     };
     for (const Case& c : cases) {
         readPathCounts = ReadPathCounts{};
@@ -298,6 +310,7 @@ TEST_P(ReadPaths, TheNextRecordScannedAheadServesOnlyTheReadThatStartsThere) {
         const std::vector<Items> statements = withTitle(c.statements);
         const std::string planned = testsupport::readLogged(file, 1 << 16, c.formats, statements);
         EXPECT_EQ(readPathCounts.recordsScannedBefore, c.scannedBefore) << c.name;
+        EXPECT_EQ(readPathCounts.pairsEndingWithFields, c.pairsEndingWithFields) << c.name;
         EXPECT_EQ(readPathCounts.inForm + readPathCounts.scanned + readPathCounts.declined,
                   c.statements.size() * c.statements.front().size())
             << c.name;
