@@ -50,21 +50,25 @@ constexpr ClassTable classTable() {
 
 constexpr ClassTable kClassTable = classTable();
 
-// Byte 4f and 4f + 1 of class c's gather: the low and the high byte of the
-// mask of field f (of the eight in two registers) after the affine step,
-// which leaves the masks of bytes 0-7 of lane f % 4 at 16 (f % 4) + c and
-// those of bytes 8-15 eight bytes on.
+// Classes 2p and 2p + 1 are gathered at once, into the low and the high 16
+// bits of each field's lane. Byte 4f + 2h and 4f + 2h + 1 of gather p: the
+// low and the high byte of the mask of class 2p + h of field f (of the
+// eight in two registers) after the affine step, which leaves the masks of
+// bytes 0-7 of lane f % 4 at 16 (f % 4) + c and those of bytes 8-15 eight
+// bytes on.
 struct ClassGathers {
-    Bytes64 of[kClasses];
+    Bytes64 of[kClasses / 2];
 };
 
 constexpr ClassGathers classGathers() {
     ClassGathers gathers{};
-    for (unsigned c = 0; c < kClasses; ++c) {
+    for (unsigned p = 0; p < kClasses / 2; ++p) {
         for (unsigned f = 0; f < 16; ++f) {
-            const unsigned from = (f % 8 < 4 ? 0 : 64) + 16 * (f % 4) + c;
-            gathers.of[c].of[4 * f] = static_cast<unsigned char>(from);
-            gathers.of[c].of[4 * f + 1] = static_cast<unsigned char>(from + 8);
+            for (unsigned h = 0; h < 2; ++h) {
+                const unsigned from = (f % 8 < 4 ? 0 : 64) + 16 * (f % 4) + 2 * p + h;
+                gathers.of[p].of[4 * f + 2 * h] = static_cast<unsigned char>(from);
+                gathers.of[p].of[4 * f + 2 * h + 1] = static_cast<unsigned char>(from + 8);
+            }
         }
     }
     return gathers;
@@ -183,9 +187,9 @@ struct Avx512Lanes {
             digitBytes[k] = _mm512_test_epi8_mask(classes, _mm512_set1_epi8(1 << kDigit));
             masks[k] = _mm512_gf2p8affine_epi64_epi8(classBits, _mm512_shuffle_epi8(classes, reversed), 0);
         }
-        const auto gather = [&](unsigned c) {
-            const __m512i from = load64(kClassGathers.of[c]);
-            constexpr __mmask64 kLow = 0x33333333, kHigh = 0x3333333300000000;
+        const auto gather = [&](unsigned p) {
+            const __m512i from = load64(kClassGathers.of[p]);
+            constexpr __mmask64 kLow = 0xFFFFFFFF, kHigh = 0xFFFFFFFF00000000;
             const __m512i low = _mm512_maskz_permutex2var_epi8(kLow, masks[0], from, masks[N == 4 ? 0 : 1]);
             if constexpr (N == 4) {
                 return __builtin_bit_cast(U32xN, _mm512_castsi512_si128(low));
@@ -196,7 +200,10 @@ struct Avx512Lanes {
                     U32xN, _mm512_or_si512(low, _mm512_maskz_permutex2var_epi8(kHigh, masks[2], from, masks[3])));
             }
         };
-        return {gather(kDigit), gather(kBlank), gather(kPoint), gather(kSign), gather(kMinus), gather(kLetter)};
+        static_assert(kBlank == kDigit + 1 && kSign == kPoint + 1 && kLetter == kMinus + 1);
+        const U32xN digitBlank = gather(kDigit / 2), pointSign = gather(kPoint / 2), minusLetter = gather(kMinus / 2);
+        return {digitBlank & 0xFFFF, digitBlank >> 16, pointSign & 0xFFFF, pointSign >> 16, minusLetter & 0xFFFF,
+                minusLetter >> 16};
     }
 
     template <std::size_t H>
