@@ -239,28 +239,41 @@ KETLAP_HOT IntegersOf<N> stepIntegers(const std::uint64_t (&digits)[N]) {
     }
 }
 
-// Scans fields i..i + N - 1 of the table (those before `end`) in the records
-// that end as `ends` tells.
+// A step's fields once their shapes are read: what the values are made of.
+template <std::size_t N>
+struct ShapedFields {
+    using U32 = Vector<std::uint32_t, N>;
+    std::size_t i, inTableCount;
+    U32 inTable, inFirstRecord, within, integer, blank, shaped, negative;
+    Vector<std::int32_t, N> powers;
+    std::uint64_t digits[N];
+};
+
+// The first half of a step: fields i..i + N - 1 of the table (those before
+// `end`) in the records that end as `ends` tells, their shapes read and
+// their digits closed up.
 template <class Lanes>
-KETLAP_HOT DeclinedFields scanStep(const unsigned char* bytes, const RecordEnds& ends, const FieldTable& table,
-                                   std::size_t i, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
+KETLAP_HOT ShapedFields<Lanes::kLanes> shapeStep(const unsigned char* bytes, const RecordEnds& ends,
+                                                 const FieldTable& table, std::size_t i, std::size_t end) {
     constexpr std::size_t N = Lanes::kLanes;
     static_assert(N <= kScanLanes, "the tables have room for a step's fields");
     using U32 = Vector<std::uint32_t, N>;
     using I32 = Vector<std::int32_t, N>;
+    ShapedFields<N> f;
+    f.i = i;
     Lanes scanner;
     // Fields beyond their record or the table's end are not scanned.
-    const std::size_t inTableCount = end - i < N ? end - i : N;
+    f.inTableCount = end - i < N ? end - i : N;
     const U32 lane = laneNumbers<std::uint32_t>(std::make_index_sequence<N>{});
-    const U32 inTable = lanesWhere(lane < static_cast<std::uint32_t>(inTableCount));
+    f.inTable = lanesWhere(lane < static_cast<std::uint32_t>(f.inTableCount));
     const std::size_t firstRecordCount = ends.split > i ? ends.split - i : 0;
     const std::size_t inFirstCount = firstRecordCount < N ? firstRecordCount : N;
-    const U32 inFirstRecord = lanesWhere(lane < static_cast<std::uint32_t>(inFirstCount));
-    const I32 limit = inFirstRecord != 0 ? I32{} + ends.first : I32{} + ends.second;
-    const U32 within = lanesWhere(loadLanes<I32>(table.needed + i) <= limit) & inTable;
+    f.inFirstRecord = lanesWhere(lane < static_cast<std::uint32_t>(inFirstCount));
+    const I32 limit = f.inFirstRecord != 0 ? I32{} + ends.first : I32{} + ends.second;
+    f.within = lanesWhere(loadLanes<I32>(table.needed + i) <= limit) & f.inTable;
     const Windows at{bytes, table.start + i};
     const U32 bits = loadLanes<U32>(table.bits + i);
-    const U32 integer = loadLanes<U32>(table.integer + i);
+    f.integer = loadLanes<U32>(table.integer + i);
     const MasksOf<N> m = scanner.classify(at);
 
     // Blanks, then the number without a blank inside it, then blanks.
@@ -285,19 +298,18 @@ KETLAP_HOT DeclinedFields scanStep(const unsigned char* bytes, const RecordEnds&
     // Bits that must all be clear, then two sets that must not be empty.
     const U32 wrong = (afterLast & nonblank) | (point & (point - 1)) | (point & ~mantissa) |
                       (loadLanes<U32>(table.blanksAreZeros + i) & (afterLast ^ (bits + 1))) |
-                      (integer & (point | rest)) | (rest ^ marks) |
+                      (f.integer & (point | rest)) | (rest ^ marks) |
                       (hasExponent & exponentDigitBits & ~(exponentDigitsStart * 15));
     const U32 needed = smaller(m.digit & mantissa, exponentDigitBits | ~hasExponent);
-    const U32 blank = lanesWhere(nonblank == 0) & within;  // a blank field is zero
-    const U32 shaped = lanesWhere(wrong == 0) & lanesWhere(needed != 0) & within;
+    f.blank = lanesWhere(nonblank == 0) & f.within;  // a blank field is zero
+    f.shaped = lanesWhere(wrong == 0) & lanesWhere(needed != 0) & f.within;
 
     // The number's parts.
-    const U32 endAt = placeOfBit(mantissaEnd) & shaped;
+    const U32 endAt = placeOfBit(mantissaEnd) & f.shaped;
     const U32 pointAt = point != 0 ? placeOfBit(point) : U32{} + 16;
-    std::uint64_t digits[N];
-    scanner.closedDigits(at, pointAt, endAt, digits);
+    scanner.closedDigits(at, pointAt, endAt, f.digits);
     I32 powers = -loadLanes<I32>(table.k + i);  // without an exponent, the scale factor applies
-    if (const U32 exponentLanes = hasExponent & shaped; Lanes::lanesSet(exponentLanes) != 0) {
+    if (const U32 exponentLanes = hasExponent & f.shaped; Lanes::lanesSet(exponentLanes) != 0) {
         // The exponent's 1 to 4 digits, from four bytes read at their first.
         const U32 digitsFrom = placeOfBit(exponentDigitsStart) & exponentLanes;
         const U32 count = (placeOfBit(afterLast) - digitsFrom) & exponentLanes;
@@ -306,55 +318,72 @@ KETLAP_HOT DeclinedFields scanStep(const unsigned char* bytes, const RecordEnds&
         const I32 e = as<I32>(Lanes::fourDigitNumbers(chunk));
         powers = exponentLanes != 0 ? ((exponentSign & m.minus) != 0 ? -e : e) : powers;
     }
-    powers -= point != 0 ? as<I32>(endAt - pointAt - 1) : loadLanes<I32>(table.d + i);
-    const U32 negative = lanesWhere((leadSign & m.minus) != 0);
+    f.powers = powers - (point != 0 ? as<I32>(endAt - pointAt - 1) : loadLanes<I32>(table.d + i));
+    f.negative = lanesWhere((leadSign & m.minus) != 0);
+    return f;
+}
 
+// The second half of a step: the values of the fields whose shapes were
+// read, stored as ScanRecord tells; how many of each record's were declined.
+template <class Lanes>
+KETLAP_HOT DeclinedFields valueStep(const ShapedFields<Lanes::kLanes>& f, std::uint32_t* values, std::uint8_t* kinds) {
+    constexpr std::size_t N = Lanes::kLanes;
+    using U32 = Vector<std::uint32_t, N>;
+    const std::size_t i = f.i;
     // The values: singles by one product, integers as they stand, and
     // zero for a blank field.
-    const U32 factorIndex = as<U32>(powers + kLargestExactPower);
+    const U32 factorIndex = as<U32>(f.powers + kLargestExactPower);
     const U32 inRange = lanesWhere(factorIndex <= 2 * kLargestExactPower);
     const U32 index = factorIndex & inRange;  // the others take 10^-22, and do not stand
-    const SinglesOf<N> singles = stepSingles<Lanes>(digits, index);
+    const SinglesOf<N> singles = stepSingles<Lanes>(f.digits, index);
     const U32 stand = singles.stand & inRange;
     constexpr std::uint32_t kSignBit = 0x80000000;
-    U32 value = (singles.bits | (negative & kSignBit)) & ~blank;
+    U32 value = (singles.bits | (f.negative & kSignBit)) & ~f.blank;
     U32 kind = U32{} + static_cast<std::uint32_t>(ItemKind::Real4);
-    U32 taken = blank | (shaped & stand);
-    if (Lanes::lanesSet(integer & within) != 0) {
-        const IntegersOf<N> integers = stepIntegers<Lanes>(digits);
-        const U32 integerValue = ((negative != 0 ? 0u - integers.magnitude : integers.magnitude)) & ~blank;
-        value = integer != 0 ? integerValue : value;
-        kind = integer != 0 ? U32{} + static_cast<std::uint32_t>(ItemKind::Integer4) : kind;
-        taken = blank | (shaped & (integer != 0 ? integers.fits : stand));
+    U32 taken = f.blank | (f.shaped & stand);
+    if (Lanes::lanesSet(f.integer & f.within) != 0) {
+        const IntegersOf<N> integers = stepIntegers<Lanes>(f.digits);
+        const U32 integerValue = ((f.negative != 0 ? 0u - integers.magnitude : integers.magnitude)) & ~f.blank;
+        value = f.integer != 0 ? integerValue : value;
+        kind = f.integer != 0 ? U32{} + static_cast<std::uint32_t>(ItemKind::Integer4) : kind;
+        taken = f.blank | (f.shaped & (f.integer != 0 ? integers.fits : stand));
     }
     kind = taken != 0 ? kind : U32{} + kNotScanned;
     // The entries of fields outside first..end - 1 stay as they are. The
     // kinds are merged as bytes: GCC would widen bytes to lanes one by one,
     // in scalar code.
     using U8 = Vector<std::uint8_t, N>;
-    value = inTable != 0 ? value : loadLanes<U32>(values + i);
+    value = f.inTable != 0 ? value : loadLanes<U32>(values + i);
     __builtin_memcpy(values + i, &value, sizeof value);
-    const U8 inTableBytes =
-        as<U8>(laneNumbers<std::uint8_t>(std::make_index_sequence<N>{}) < static_cast<std::uint8_t>(inTableCount));
+    const U8 inTableBytes = as<U8>(laneNumbers<std::uint8_t>(std::make_index_sequence<N>{}) <
+                                   static_cast<std::uint8_t>(f.inTableCount));
     const U8 kindBytes =
         (__builtin_convertvector(kind, U8) & inTableBytes) | (loadLanes<U8>(kinds + i) & ~inTableBytes);
     __builtin_memcpy(kinds + i, &kindBytes, sizeof kindBytes);
     // Where one product cannot tell the single, the exact road does.
-    const std::uint32_t exact = Lanes::lanesSet(shaped & ~integer & ~stand);
+    const std::uint32_t exact = Lanes::lanesSet(f.shaped & ~f.integer & ~stand);
     for (std::uint32_t lanes = exact; lanes != 0; lanes &= lanes - 1) {
         const int j = __builtin_ctz(lanes);
-        if (static_cast<std::uint32_t>(powers[j] + kScannedPowerLimit) <= 2 * kScannedPowerLimit) {
-            kinds[i + j] = exactSingle(negative[j] != 0, digits[j], powers[j], values[i + j]);
+        if (static_cast<std::uint32_t>(f.powers[j] + kScannedPowerLimit) <= 2 * kScannedPowerLimit) {
+            kinds[i + j] = exactSingle(f.negative[j] != 0, f.digits[j], f.powers[j], values[i + j]);
         }
     }
-    std::uint32_t declined = Lanes::lanesSet(inTable & ~taken);
+    std::uint32_t declined = Lanes::lanesSet(f.inTable & ~taken);
     for (std::uint32_t lanes = exact; lanes != 0; lanes &= lanes - 1) {
         const int j = __builtin_ctz(lanes);
         if (kinds[i + j] != kNotScanned) declined &= ~(1u << j);
     }
-    const std::uint32_t firstRecord = Lanes::lanesSet(inFirstRecord);
+    const std::uint32_t firstRecord = Lanes::lanesSet(f.inFirstRecord);
     return {static_cast<std::size_t>(__builtin_popcount(declined & firstRecord)),
             static_cast<std::size_t>(__builtin_popcount(declined & ~firstRecord))};
+}
+
+// Scans fields i..i + N - 1 of the table (those before `end`) in the records
+// that end as `ends` tells.
+template <class Lanes>
+KETLAP_HOT DeclinedFields scanStep(const unsigned char* bytes, const RecordEnds& ends, const FieldTable& table,
+                                   std::size_t i, std::size_t end, std::uint32_t* values, std::uint8_t* kinds) {
+    return valueStep<Lanes>(shapeStep<Lanes>(bytes, ends, table, i, end), values, kinds);
 }
 
 // Scans the last fields i..end - 1, at most Lanes::kLanes of them, with the
@@ -381,9 +410,17 @@ KETLAP_HOT DeclinedFields scanRecordWith(const unsigned char* bytes, const Recor
         declined.second += step.second;
     };
     std::size_t i = first;
-    for (; i < end && end - i > Lanes::kLanes; i += Lanes::kLanes) {
-        add(scanStep<Lanes>(bytes, ends, table, i, end, values, kinds));
+    // Two steps at a time, the second's shapes read before the first's
+    // values: each step is one long chain of dependent instructions, which
+    // the processor then overlaps.
+    constexpr std::size_t L = Lanes::kLanes;
+    for (; i < end && end - i > 2 * L; i += 2 * L) {
+        const ShapedFields<L> one = shapeStep<Lanes>(bytes, ends, table, i, end);
+        const ShapedFields<L> two = shapeStep<Lanes>(bytes, ends, table, i + L, end);
+        add(valueStep<Lanes>(one, values, kinds));
+        add(valueStep<Lanes>(two, values, kinds));
     }
+    for (; i < end && end - i > L; i += L) add(scanStep<Lanes>(bytes, ends, table, i, end, values, kinds));
     if (i < end) add(scanLast<Lanes, Narrower...>(bytes, ends, table, i, end, values, kinds));
     return declined;
 }
