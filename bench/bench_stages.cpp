@@ -205,13 +205,16 @@ void readRunFields(benchmark::State& state, io::InstructionSet set) {
     std::string text(io::kWindowSize, ' ');
     for (std::size_t i = 0; i < records * kFields; ++i) text += pool[i];
     text.append(64, ' ');
-    std::vector<io::FieldForm> forms(kFields);
+    // The forms as a plan appends them, which tells which fours are read at once.
+    std::vector<io::FieldForm> forms;
     io::RunForm run;
-    for (io::FieldForm& form : forms) {
+    for (std::size_t i = 0; i < kFields; ++i) {
+        io::FieldForm form;
         if (!io::fixedPointForm(0, kF10_3.w, kF10_3.d, 0, form) || !io::extendRunForm(run, form)) {
             state.SkipWithError("no form for F10.3");
             return;
         }
+        io::appendFieldForm(forms, form);
     }
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + io::kWindowSize;
     std::uint32_t values[kFields];
