@@ -81,6 +81,12 @@ std::int32_t nextRecordAtFieldsEnd(const unsigned char* start, std::int32_t exte
     return 0;
 }
 
+// Whether the fields of the record `next` bytes after the READ's start, and
+// the bytes the scanner reads past them, lie in the buffer.
+bool nextRecordFits(const LoadedView& view, std::int32_t next, std::int32_t extent) {
+    return view.room - next >= extent + kScanSlack;
+}
+
 // Scans the record at `start` with the one `next` bytes on; they end as
 // `ends` tells.
 DeclinedFields scanPair(Transfer& t, const unsigned char* start, const RecordEnds& ends, std::int32_t next) {
@@ -115,7 +121,7 @@ bool scanWithNextRecord(Transfer& t, const LoadedView& view) {
     // taken to end where their fields do, and searched for their line ends
     // only where a field was declined.
     if (const std::int32_t next = nextRecordAtFieldsEnd(start, extent, view.loaded);
-        t.plan.table.tiled && next != 0 && view.room - next >= extent + kScanSlack && view.loaded - next >= extent) {
+        t.plan.table.tiled && next != 0 && nextRecordFits(view, next, extent) && view.loaded - next >= extent) {
         const DeclinedFields declined = scanPair(t, start, {extent, count, next + extent}, next);
         if ((declined.first == 0 || kernels.recordEnd(start, extent) == extent) &&
             (declined.second == 0 || kernels.recordEnd(start + next, extent) == extent)) {
@@ -131,9 +137,9 @@ bool scanWithNextRecord(Transfer& t, const LoadedView& view) {
         if (next == view.loaded || start[next] != kLineFeed) return false;
         ++next;
     }
-    // The next record: its fields' bytes, and those the scanner reads past
-    // them, are in the buffer; its end is loaded, or lies past its fields.
-    if (view.room - next < extent + kScanSlack) return false;
+    // The next record lies in the buffer; its end is loaded, or lies past its
+    // fields.
+    if (!nextRecordFits(view, next, extent)) return false;
     const std::int32_t nextLoaded = view.loaded - next;
     const std::int32_t nextEnd = kernels.recordEnd(start + next, std::min(nextLoaded, extent));
     if (nextEnd == nextLoaded && nextLoaded < extent) return false;
